@@ -1,0 +1,23 @@
+#pragma once
+
+#include "kq/vel/String.h"
+
+// What this machine is called.
+namespace kq::vel::osdep {
+
+// The name that the registry gives the machine in place of its own; false when there is none.
+bool GetConfiguredMachineName(WideString& result);
+
+// Adds the machine's TCP/IP domain, if the registry has one, to a name without a full stop.
+WideString AppendDomain(const WideString& name);
+
+// The name that the system reports; false when it reports none.
+bool GetHostNameRaw(WideString& result, bool withDomain);
+
+// The configured name, else the system's, else "localhost". Read afresh on every call.
+WideString GetLocalHostName(bool withDomain);
+
+// GetLocalHostName(false) as it was at the first call.
+const WideString& GetCachedLocalHostName();
+
+}  // namespace kq::vel::osdep

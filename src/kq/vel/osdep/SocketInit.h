@@ -1,0 +1,23 @@
+#pragma once
+
+#include "platform/Hosts.h"
+
+namespace kq::vel::osdep {
+
+// Keeps the system's socket library started. If it doesn't start, lookups find nothing.
+class SocketInit {
+ public:
+  SocketInit() : started_(platform::StartSockets()) {}
+  SocketInit(const SocketInit&) = delete;
+  SocketInit& operator=(const SocketInit&) = delete;
+
+  // A stop without a start would use up another user's count.
+  virtual ~SocketInit() {
+    if (started_) platform::StopSockets();
+  }
+
+ private:
+  const bool started_;
+};
+
+}  // namespace kq::vel::osdep
