@@ -1,0 +1,16 @@
+#pragma once
+
+#include <cstdint>
+
+namespace kq::platform {
+
+// The time-out that never passes.
+constexpr uint32_t kWaitForever = 0xFFFFFFFF;
+
+enum class WaitResult {
+  Signalled,
+  TimedOut,
+  Failed,  // The last error says why.
+};
+
+}  // namespace kq::platform

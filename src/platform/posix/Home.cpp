@@ -1,0 +1,55 @@
+#include "platform/posix/Home.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdlib>
+#include <filesystem>
+
+namespace kq::platform::posix {
+namespace {
+
+// A variable that is set but empty counts as missing.
+const char* Setting(const char* name) {
+  const char* value = std::getenv(name);
+  return value && *value ? value : nullptr;
+}
+
+std::string UserFolder() {
+  if (const char* folder = Setting("HOME")) return folder;
+
+  std::array<char, 4096> texts{};
+  passwd entry{};
+  passwd* found = nullptr;
+  getpwuid_r(geteuid(), &entry, texts.data(), texts.size(), &found);
+  return found ? found->pw_dir : "";
+}
+
+std::string ConfiguredHome() {
+  if (const char* home = Setting("HOSKEL_HOME")) return home;
+  if (const char* data = Setting("XDG_DATA_HOME")) return std::string(data) + "/hoskel";
+  return UserFolder() + "/.local/share/hoskel";
+}
+
+}  // namespace
+
+std::string Home() {
+  std::string home = ConfiguredHome();
+  if (!home.starts_with('/')) {
+    std::error_code ignored;
+    home = std::filesystem::current_path(ignored) / home;
+  }
+  while (home.size() > 1 && home.ends_with('/')) home.pop_back();
+  return home;
+}
+
+std::string MakeHomeFolder(std::string_view name) {
+  std::string folder = Home();
+  if (!name.empty()) folder.append("/").append(name);
+  std::error_code ignored;
+  std::filesystem::create_directories(folder, ignored);
+  return folder;
+}
+
+}  // namespace kq::platform::posix

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace kq::platform::posix {
+
+// The folder with all of this machine's state: HOSKEL_HOME, else $XDG_DATA_HOME/hoskel, else
+// ~/.local/share/hoskel. An absolute native path without a final slash, read afresh on each call.
+// The folder need not exist.
+std::string Home();
+
+// The folder `name` below Home(), or Home() itself, created with its parents when it is missing.
+// A failure shows when the folder is used.
+std::string MakeHomeFolder(std::string_view name = {});
+
+}  // namespace kq::platform::posix
