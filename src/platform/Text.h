@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace kq::platform {
+
+inline constexpr uint32_t kCodePageAnsi = 0;  // UTF-8 on Linux.
+inline constexpr uint32_t kCodePageShiftJis = 932;
+inline constexpr uint32_t kCodePageAscii = 20127;
+inline constexpr uint32_t kCodePageUtf8 = 65001;
+
+// Convert a text that is not empty, replacing what can't be converted, and add no NUL. They return
+// the length of the result, or 0 with the last error set. With a capacity of 0 they only measure.
+int32_t WideToCodePage(uint32_t codePage, const char16_t* text, int32_t length, char* out,
+                       int32_t capacity);
+int32_t CodePageToWide(uint32_t codePage, const char* text, int32_t length, char16_t* out,
+                       int32_t capacity);
+
+inline constexpr int kCompareFailed = 0;
+inline constexpr int kCompareLess = 1;
+inline constexpr int kCompareEqual = 2;
+inline constexpr int kCompareGreater = 3;
+
+// Windows compares by the rules of the default locale; Linux by the case-folded characters,
+// whatever the locale. Narrow text is in the ANSI code page. Neither pointer may be null.
+int CompareTextNoCase(const char16_t* a, int32_t aLength, const char16_t* b, int32_t bLength);
+int CompareTextNoCase(const char* a, int32_t aLength, const char* b, int32_t bLength);
+
+// Bytes that compare as CompareTextNoCase compares their texts. False sets the last error.
+bool MakeNoCaseKey(const char16_t* text, int32_t length, std::string& key);
+
+}  // namespace kq::platform
