@@ -1,0 +1,44 @@
+# Shared by the scripts, which run from the project's root.
+
+# Installs those of the named Debian packages that are missing.
+need_packages() {
+  local package missing=() sudo=()
+  for package; do
+    [[ $(dpkg-query -W -f='${db:Status-Status}' "$package" 2>/dev/null) == installed ]] ||
+      missing+=("$package")
+  done
+  ((${#missing[@]})) || return 0
+  echo "Installing ${missing[*]}"
+  ((EUID == 0)) || sudo=(sudo)
+  "${sudo[@]}" apt-get update -qq || echo "Some package lists could not be updated" >&2
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive \
+    apt-get install -qq -y --no-install-recommends "${missing[@]}" >/dev/null
+}
+
+# Installs what a preset needs, and configures it.
+configure() {
+  local preset=$1
+  need_packages cmake ninja-build g++ libasio-dev
+  case $preset in
+    release) need_packages libsqlite3-dev libgtest-dev libbenchmark-dev ;;
+    asan | tsan) need_packages libsqlite3-dev libgtest-dev ;;
+    fuzz) need_packages libsqlite3-dev clang libclang-rt-dev llvm ;;
+    windows)
+      need_packages g++-mingw-w64-x86-64-posix googletest
+      scripts/lib/fetch-sqlite build/sqlite
+      ;;
+  esac
+  [[ -f build/$preset/build.ninja ]] || cmake --preset "$preset" --log-level=WARNING
+}
+
+# Runs a preset's tests; further arguments go to CTest.
+run_tests() (
+  local preset=$1
+  shift
+  if [[ $preset == windows ]]; then
+    need_packages wine wine64
+    trap 'scripts/lib/wine --stop' EXIT
+  fi
+  ctest --test-dir "build/$preset" --parallel "${CTEST_PARALLEL_LEVEL:-$(nproc)}" \
+    --output-on-failure --no-tests=error "$@"
+)
