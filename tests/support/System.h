@@ -1,0 +1,22 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+// What tests need of the operating system, beyond what the library does.
+namespace kq::test {
+
+bool IsWindows();
+
+// Sets a variable for this process and for those that it starts.
+void SetEnvironment(const std::string& name, const std::string& value);
+
+std::filesystem::path ThisProgram();
+// A program that was built beside this one.
+std::filesystem::path BuiltProgram(const std::string& name);
+
+// Gives this process, and those that it starts, a machine on which Hoskel has never run, with its
+// state in `folder`.
+void EnterScratchMachine(const std::filesystem::path& folder);
+
+}  // namespace kq::test

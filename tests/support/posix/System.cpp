@@ -1,0 +1,23 @@
+#include "support/System.h"
+
+#include <cstdlib>
+
+namespace kq::test {
+
+bool IsWindows() { return false; }
+
+void SetEnvironment(const std::string& name, const std::string& value) {
+  setenv(name.c_str(), value.c_str(), true);
+}
+
+std::filesystem::path ThisProgram() { return std::filesystem::read_symlink("/proc/self/exe"); }
+
+std::filesystem::path BuiltProgram(const std::string& name) {
+  return ThisProgram().replace_filename(name);
+}
+
+void EnterScratchMachine(const std::filesystem::path& folder) {
+  SetEnvironment("HOSKEL_HOME", folder);
+}
+
+}  // namespace kq::test

@@ -1,0 +1,40 @@
+#include "support/System.h"
+
+#include <windows.h>
+
+#include <cstdlib>
+#include <stdexcept>
+
+namespace kq::test {
+
+bool IsWindows() { return true; }
+
+void SetEnvironment(const std::string& name, const std::string& value) {
+  _putenv_s(name.c_str(), value.c_str());
+}
+
+std::filesystem::path ThisProgram() {
+  wchar_t path[MAX_PATH];
+  GetModuleFileNameW(nullptr, path, MAX_PATH);
+  return path;
+}
+
+std::filesystem::path BuiltProgram(const std::string& name) {
+  return ThisProgram().replace_filename(name + ".exe");
+}
+
+void EnterScratchMachine(const std::filesystem::path& folder) {
+  if (!std::getenv("HOSKEL_SCRATCH_PREFIX"))
+    throw std::runtime_error("the tests clear Hoskel's registry keys: use scripts/test windows");
+  // A crash ends the test, rather than waiting in a debugger.
+  SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
+
+  RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\Orvanta");
+  RegDeleteTreeW(HKEY_LOCAL_MACHINE, L"Software\\Orvanta");
+  RegDeleteTreeW(HKEY_LOCAL_MACHINE, L"Software\\Wow6432Node\\Orvanta");
+  const std::wstring& path = folder.native();
+  RegSetKeyValueW(HKEY_LOCAL_MACHINE, L"Software\\Orvanta\\Common\\Installer", L"KQPUBAPPDATADIR",
+                  REG_SZ, path.c_str(), (path.size() + 1) * sizeof(wchar_t));
+}
+
+}  // namespace kq::test
