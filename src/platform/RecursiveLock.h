@@ -21,7 +21,7 @@ class RecursiveLock {
  private:
   struct State;
 
-  State& state() const noexcept;
+  inline State& state() const noexcept;
 
   alignas(void*) mutable std::byte storage_[64];
 };

@@ -1,0 +1,50 @@
+#include "platform/Thread.h"
+
+#include <process.h>
+#include <windows.h>
+
+namespace kq::platform {
+
+uint32_t CurrentThreadId() noexcept {
+  return GetCurrentThreadId();
+}
+
+void SleepFor(uint32_t milliseconds) noexcept {
+  Sleep(milliseconds);
+}
+
+uint32_t TickCount() noexcept {
+  return GetTickCount();
+}
+
+ThreadHandle StartThread(ThreadMain main, void* argument) noexcept {
+  return reinterpret_cast<ThreadHandle>(_beginthreadex(nullptr, 0, main, argument, 0, nullptr));
+}
+
+uint32_t JoinThread(ThreadHandle thread) noexcept {
+  DWORD result = 0;
+  WaitForSingleObject(thread, INFINITE);
+  GetExitCodeThread(thread, &result);
+  CloseHandle(thread);
+  return result;
+}
+
+ThreadEndHook::ThreadEndHook(Function function) noexcept : slot_(FlsAlloc(onThreadEnd)) {
+  if (slot_ != FLS_OUT_OF_INDEXES) function_ = function;
+}
+
+// Freeing the slot calls back for the threads that still run, so the function goes first.
+ThreadEndHook::~ThreadEndHook() {
+  if (function_.exchange(nullptr)) FlsFree(slot_);
+}
+
+void ThreadEndHook::watchCurrentThread() noexcept {
+  if (function_) FlsSetValue(slot_, this);
+}
+
+void ThreadEndHook::onThreadEnd(void* hook) {
+  if (!hook) return;
+  if (const Function function = static_cast<ThreadEndHook*>(hook)->function_) function();
+}
+
+}  // namespace kq::platform
