@@ -15,7 +15,8 @@ std::string Escape(std::string_view bytes, std::string_view reserved, HighBytes 
   std::string text;
   for (const char character : bytes) {
     const auto byte = static_cast<uint8_t>(character);
-    const bool legible = byte > kDelete ? highBytes == HighBytes::Keep : byte >= ' ' && byte != kDelete;
+    const bool legible =
+        byte > kDelete ? highBytes == HighBytes::Keep : byte >= ' ' && byte != kDelete;
     if (legible && character != '%' && reserved.find(character) == std::string_view::npos)
       text += character;
     else

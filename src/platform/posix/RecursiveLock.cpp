@@ -28,13 +28,9 @@ inline RecursiveLock::State& RecursiveLock::state() const noexcept {
   return *std::launder(reinterpret_cast<State*>(storage_));
 }
 
-RecursiveLock::RecursiveLock() noexcept {
-  new (storage_) State;
-}
+RecursiveLock::RecursiveLock() noexcept { new (storage_) State; }
 
-RecursiveLock::~RecursiveLock() {
-  pthread_mutex_destroy(&state().mutex);
-}
+RecursiveLock::~RecursiveLock() { pthread_mutex_destroy(&state().mutex); }
 
 void RecursiveLock::lock() noexcept {
   State& lock = state();
@@ -56,8 +52,6 @@ void RecursiveLock::unlock() noexcept {
   pthread_mutex_unlock(&lock.mutex);
 }
 
-bool RecursiveLock::isOwnedByCurrentThread() const noexcept {
-  return state().isMine();
-}
+bool RecursiveLock::isOwnedByCurrentThread() const noexcept { return state().isMine(); }
 
 }  // namespace kq::platform

@@ -21,9 +21,7 @@ flock OneByte(off_t byte, short type) {
   return range;
 }
 
-short TypeOf(StateFile::Lock kind) {
-  return kind == StateFile::Lock::Shared ? F_RDLCK : F_WRLCK;
-}
+short TypeOf(StateFile::Lock kind) { return kind == StateFile::Lock::Shared ? F_RDLCK : F_WRLCK; }
 
 bool Apply(int descriptor, int command, flock range) {
   return TEMP_FAILURE_RETRY(fcntl(descriptor, command, &range)) == 0;

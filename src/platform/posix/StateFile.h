@@ -15,7 +15,7 @@ namespace kq::platform::posix {
 // Locks are on single bytes, which need not exist. They belong to the open file, so two objects
 // exclude each other within a process too, and the kernel drops them however the process ends.
 class StateFile {
-public:
+ public:
   enum class Lock { Shared, Exclusive };
 
   // `flags` as for open(2). Programs that this process starts don't inherit the file.
@@ -38,7 +38,7 @@ public:
   void unlock(off_t byte) const noexcept;
   bool isLockedByAnother(off_t byte) const noexcept;
 
-private:
+ private:
   int descriptor_;
 };
 

@@ -6,8 +6,6 @@ SystemVersion QuerySystemVersion() noexcept {
   return {.platformId = kPlatformIdNt, .major = 10, .minor = 0};
 }
 
-bool HasTerminalSuite() noexcept {
-  return true;
-}
+bool HasTerminalSuite() noexcept { return true; }
 
 }  // namespace kq::platform

@@ -10,17 +10,11 @@ EventHandle NewEvent(bool manualReset, bool initiallySet) noexcept {
   return static_cast<EventHandle>(CreateEventA(nullptr, manualReset, initiallySet, nullptr));
 }
 
-void CloseEvent(EventHandle event) noexcept {
-  CloseHandle(event);
-}
+void CloseEvent(EventHandle event) noexcept { CloseHandle(event); }
 
-void SignalEvent(EventHandle event) noexcept {
-  SetEvent(event);
-}
+void SignalEvent(EventHandle event) noexcept { SetEvent(event); }
 
-void UnsignalEvent(EventHandle event) noexcept {
-  ResetEvent(event);
-}
+void UnsignalEvent(EventHandle event) noexcept { ResetEvent(event); }
 
 WaitResult WaitForEvent(EventHandle event, uint32_t milliseconds) noexcept {
   return windows::WaitForObject(event, milliseconds);

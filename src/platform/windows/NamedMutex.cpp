@@ -15,9 +15,7 @@ MutexHandle OpenNamedMutex(const char* name, const void* securityDescriptor) {
       CreateMutexA(securityDescriptor ? &attributes : nullptr, FALSE, name));
 }
 
-void CloseNamedMutex(MutexHandle mutex) noexcept {
-  CloseHandle(mutex);
-}
+void CloseNamedMutex(MutexHandle mutex) noexcept { CloseHandle(mutex); }
 
 bool NamedMutexExists(const char* name) {
   const HANDLE mutex = OpenMutexA(MUTEX_ALL_ACCESS, FALSE, name);
@@ -33,9 +31,7 @@ WaitResult TryAcquireNamedMutex(MutexHandle mutex) noexcept {
   return windows::WaitForObject(mutex, 0);
 }
 
-void ReleaseNamedMutex(MutexHandle mutex) noexcept {
-  ReleaseMutex(mutex);
-}
+void ReleaseNamedMutex(MutexHandle mutex) noexcept { ReleaseMutex(mutex); }
 
 void WriteLowIntegrityDescriptor(void* buffer, uint32_t length) noexcept {
   SECURITY_DESCRIPTOR absolute;

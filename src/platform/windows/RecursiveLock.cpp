@@ -18,21 +18,13 @@ RecursiveLock::RecursiveLock() noexcept {
   InitializeCriticalSectionEx(new (storage_) State, 0, CRITICAL_SECTION_NO_DEBUG_INFO);
 }
 
-RecursiveLock::~RecursiveLock() {
-  DeleteCriticalSection(&state());
-}
+RecursiveLock::~RecursiveLock() { DeleteCriticalSection(&state()); }
 
-void RecursiveLock::lock() noexcept {
-  EnterCriticalSection(&state());
-}
+void RecursiveLock::lock() noexcept { EnterCriticalSection(&state()); }
 
-bool RecursiveLock::tryLock() noexcept {
-  return TryEnterCriticalSection(&state());
-}
+bool RecursiveLock::tryLock() noexcept { return TryEnterCriticalSection(&state()); }
 
-void RecursiveLock::unlock() noexcept {
-  LeaveCriticalSection(&state());
-}
+void RecursiveLock::unlock() noexcept { LeaveCriticalSection(&state()); }
 
 // The field has the type of a handle but holds the thread's id.
 bool RecursiveLock::isOwnedByCurrentThread() const noexcept {

@@ -5,13 +5,9 @@
 namespace kq::platform {
 namespace {
 
-HKEY Native(KeyHandle key) {
-  return reinterpret_cast<HKEY>(key);
-}
+HKEY Native(KeyHandle key) { return reinterpret_cast<HKEY>(key); }
 
-const wchar_t* Native(const char16_t* text) {
-  return reinterpret_cast<const wchar_t*>(text);
-}
+const wchar_t* Native(const char16_t* text) { return reinterpret_cast<const wchar_t*>(text); }
 
 template <class Open>
 uint32_t Opened(KeyHandle& result, Open open) {
@@ -73,9 +69,7 @@ uint32_t CreateKey(KeyHandle parent, const char* path, uint32_t access, KeyHandl
   });
 }
 
-void CloseKey(KeyHandle key) noexcept {
-  RegCloseKey(Native(key));
-}
+void CloseKey(KeyHandle key) noexcept { RegCloseKey(Native(key)); }
 
 uint32_t DeleteKey(KeyHandle parent, const char* path) {
   return RegDeleteKeyA(Native(parent), path);
@@ -94,9 +88,7 @@ uint32_t SetValue(KeyHandle key, const char* name, uint32_t type, const void* da
   return RegSetValueExA(Native(key), name, 0, type, static_cast<const BYTE*>(data), size);
 }
 
-uint32_t DeleteValue(KeyHandle key, const char* name) {
-  return RegDeleteValueA(Native(key), name);
-}
+uint32_t DeleteValue(KeyHandle key, const char* name) { return RegDeleteValueA(Native(key), name); }
 
 uint32_t CountSubKeys(KeyHandle key, NameCount& result) {
   DWORD count = 0;

@@ -7,13 +7,9 @@
 namespace kq::platform {
 namespace {
 
-SC_HANDLE Native(ServiceHandle handle) {
-  return reinterpret_cast<SC_HANDLE>(handle);
-}
+SC_HANDLE Native(ServiceHandle handle) { return reinterpret_cast<SC_HANDLE>(handle); }
 
-ServiceHandle Wrapped(SC_HANDLE handle) {
-  return reinterpret_cast<ServiceHandle>(handle);
-}
+ServiceHandle Wrapped(SC_HANDLE handle) { return reinterpret_cast<ServiceHandle>(handle); }
 
 // The system's callbacks carry no context.
 std::atomic<ServiceMain> serviceMain;
@@ -48,25 +44,20 @@ ServiceHandle OpenNamedService(ServiceHandle manager, const char* name, uint32_t
 }
 
 ServiceHandle AddService(ServiceHandle manager, const ServiceConfig& config) {
-  return Wrapped(CreateServiceA(Native(manager), config.name, config.displayName,
-                                SERVICE_ALL_ACCESS, SERVICE_WIN32_OWN_PROCESS,
-                                static_cast<DWORD>(config.startType), SERVICE_ERROR_NORMAL,
-                                config.commandLine, nullptr, nullptr, config.dependencies, nullptr,
-                                nullptr));
+  return Wrapped(CreateServiceA(
+      Native(manager), config.name, config.displayName, SERVICE_ALL_ACCESS,
+      SERVICE_WIN32_OWN_PROCESS, static_cast<DWORD>(config.startType), SERVICE_ERROR_NORMAL,
+      config.commandLine, nullptr, nullptr, config.dependencies, nullptr, nullptr));
 }
 
-void CloseService(ServiceHandle handle) noexcept {
-  CloseServiceHandle(Native(handle));
-}
+void CloseService(ServiceHandle handle) noexcept { CloseServiceHandle(Native(handle)); }
 
 bool DescribeService(ServiceHandle service, const char* description) {
   SERVICE_DESCRIPTIONA info{const_cast<char*>(description)};
   return ChangeServiceConfig2A(Native(service), SERVICE_CONFIG_DESCRIPTION, &info);
 }
 
-bool RemoveService(ServiceHandle service) {
-  return DeleteService(Native(service));
-}
+bool RemoveService(ServiceHandle service) { return DeleteService(Native(service)); }
 
 bool LaunchService(ServiceHandle service, std::span<const char* const> arguments) {
   return StartServiceA(Native(service), static_cast<DWORD>(arguments.size()),

@@ -5,17 +5,11 @@
 
 namespace kq::platform {
 
-uint32_t CurrentThreadId() noexcept {
-  return GetCurrentThreadId();
-}
+uint32_t CurrentThreadId() noexcept { return GetCurrentThreadId(); }
 
-void SleepFor(uint32_t milliseconds) noexcept {
-  Sleep(milliseconds);
-}
+void SleepFor(uint32_t milliseconds) noexcept { Sleep(milliseconds); }
 
-uint32_t TickCount() noexcept {
-  return GetTickCount();
-}
+uint32_t TickCount() noexcept { return GetTickCount(); }
 
 ThreadHandle StartThread(ThreadMain main, void* argument) noexcept {
   return reinterpret_cast<ThreadHandle>(_beginthreadex(nullptr, 0, main, argument, 0, nullptr));

@@ -11,9 +11,12 @@ namespace kq::platform::windows {
 // An abandoned mutex counts as signalled: the caller owns it now.
 inline WaitResult WaitForObject(HANDLE object, uint32_t milliseconds) noexcept {
   switch (WaitForSingleObject(object, milliseconds)) {
-    case WAIT_TIMEOUT: return WaitResult::TimedOut;
-    case WAIT_FAILED: return WaitResult::Failed;
-    default: return WaitResult::Signalled;
+    case WAIT_TIMEOUT:
+      return WaitResult::TimedOut;
+    case WAIT_FAILED:
+      return WaitResult::Failed;
+    default:
+      return WaitResult::Signalled;
   }
 }
 

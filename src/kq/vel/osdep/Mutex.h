@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "kq/vel/Noncopyable.h"
-#include "kq/vel/String.h"
+#include "kq/vel/StringBase.h"
 #include "platform/NamedMutex.h"
 
 namespace kq::vel::osdep {

@@ -5,7 +5,7 @@
 
 #include "kq/vel/AutoBuffer.h"
 #include "kq/vel/Noncopyable.h"
-#include "kq/vel/String.h"
+#include "kq/vel/StringBase.h"
 #include "kq/vel/Vector.h"
 #include "platform/Registry.h"
 
