@@ -10,7 +10,8 @@ namespace {
 constexpr char32_t kEscape = 0xDC00;
 
 bool IsEscape(char32_t character) {
-  return character == kEscape + '\\' || (character >= kEscape + 0x80 && character <= kEscape + 0xFF);
+  return character == kEscape + '\\' ||
+         (character >= kEscape + 0x80 && character <= kEscape + 0xFF);
 }
 
 void AppendUtf16(char32_t character, std::u16string& text) {

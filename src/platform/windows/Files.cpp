@@ -17,7 +17,6 @@
 namespace kq::platform {
 namespace {
 
-
 // Null for INVALID_HANDLE_VALUE.
 using Handle = std::unique_ptr<void, BOOL(WINAPI*)(HANDLE)>;
 

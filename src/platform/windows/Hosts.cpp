@@ -29,10 +29,13 @@ std::optional<std::string> ComputerName() {
 }
 
 // The entry of a lookup lies in storage of the calling thread, until that thread's next lookup.
-std::optional<HostRecord> FindHostByName(const char* name) { return HostRecordOf(gethostbyname(name)); }
+std::optional<HostRecord> FindHostByName(const char* name) {
+  return HostRecordOf(gethostbyname(name));
+}
 
 std::optional<HostRecord> FindHostByAddress(uint32_t address) {
-  return HostRecordOf(gethostbyaddr(reinterpret_cast<const char*>(&address), sizeof address, AF_INET));
+  return HostRecordOf(
+      gethostbyaddr(reinterpret_cast<const char*>(&address), sizeof address, AF_INET));
 }
 
 uint32_t ParseAddress(const char* text) { return inet_addr(text); }

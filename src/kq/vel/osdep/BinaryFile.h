@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "kq/vel/String.h"
+#include "kq/vel/StringBase.h"
 
 namespace kq::vel::osdep {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kq/vel/String.h"
+#include "kq/vel/StringBase.h"
 
 // Tests and operations on files and directories. Unless something else is said, a path that is not
 // absolute throws InvalidArgument.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kq/vel/String.h"
+#include "kq/vel/StringBase.h"
 
 // The folders of an installation. Each comes from the registry when it is set there, and is read
 // afresh on every call. None of them is created here.

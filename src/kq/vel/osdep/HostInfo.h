@@ -2,9 +2,10 @@
 
 #include <bit>
 #include <cstdint>
+#include <deque>
 #include <optional>
 
-#include "kq/vel/String.h"
+#include "kq/vel/StringBase.h"
 #include "kq/vel/Vector.h"
 #include "kq/vel/osdep/CriticalSection.h"
 #include "kq/vel/osdep/HostName.h"
@@ -47,8 +48,6 @@ class HostInfo {
   uint32_t firstAddress() const;
 
  private:
-  void addName(const WideString& name);
-
   // Fixed once the constructor has returned.
   const bool resolve_;
   const Lookup lookup_;
@@ -57,8 +56,8 @@ class HostInfo {
   Vector<uint32_t> addresses_;
 
   mutable CriticalSection lock_;
-  Vector<WideString> names_;     // Guarded by lock_.
-  Vector<WideString> notLocal_;  // Guarded by lock_; oldest first.
+  Vector<WideString> names_;         // Guarded by lock_.
+  std::deque<WideString> notLocal_;  // Guarded by lock_; oldest first.
 };
 
 // Whether the address is a loopback address or one of this machine's own.

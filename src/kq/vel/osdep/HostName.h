@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kq/vel/String.h"
+#include "kq/vel/StringBase.h"
 
 // What this machine is called.
 namespace kq::vel::osdep {
@@ -11,7 +11,10 @@ bool GetConfiguredMachineName(WideString& result);
 // Adds the machine's TCP/IP domain, if the registry has one, to a name without a full stop.
 WideString AppendDomain(const WideString& name);
 
-// The name that the system reports; false when it reports none.
+// The system's short name for the machine, which needs no network; false when there is none.
+bool GetShortHostName(WideString& result);
+
+// The system's host name, else the short name, which takes no domain; false when there is neither.
 bool GetHostNameRaw(WideString& result, bool withDomain);
 
 // The configured name, else the system's, else "localhost". Read afresh on every call.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kq/vel/String.h"
+#include "kq/vel/StringBase.h"
 
 // Paths as text. They have the Windows form on both systems: the separator is '\', and a drive is
 // one or two letters and a colon. FileSystem.h has the operations on the files themselves.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kq/vel/String.h"
+#include "kq/vel/StringBase.h"
 
 namespace kq::platform {
 struct Module;
