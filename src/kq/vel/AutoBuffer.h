@@ -72,7 +72,7 @@ class AutoBuffer {
 
   bool isShared() const noexcept;
   void makeWritable(uint32_t minimumCapacity);
-  const uint8_t* makeRoom(uint32_t needed, const void* source);
+  AutoBuffer storageFor(uint32_t count);
 
   Block* block_ = nullptr;
 };

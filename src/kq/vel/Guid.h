@@ -2,6 +2,7 @@
 
 #include <array>
 #include <compare>
+#include <concepts>
 #include <cstdint>
 #include <utility>
 
@@ -45,5 +46,19 @@ struct Guid {
 };
 
 static_assert(sizeof(Guid) == 16);
+
+// The pieces of the text form. The readers advance the cursor and throw BadGuidString.
+uint8_t ReadHexDigit(const char16_t*& cursor);
+void ReadExpected(char16_t expected, const char16_t*& cursor);
+void AppendHexByte(uint8_t byte, WideString& text);
+
+// Reads two digits for each byte of T.
+template <std::unsigned_integral T>
+T ReadHex(const char16_t*& cursor) {
+  T number = 0;
+  for (size_t i = 0; i < 2 * sizeof(T); ++i)
+    number = static_cast<T>(number << 4 | ReadHexDigit(cursor));
+  return number;
+}
 
 }  // namespace kq::vel

@@ -221,7 +221,6 @@ class StringBase {
 
   int compareNoCase(Text other) const;
   bool holds(const Char* character) const noexcept;
-  bool blockSuits(uint32_t newLength) const noexcept;
   void allocate(uint32_t newLength);
   void setLength(uint32_t newLength) noexcept;
   Char* extend(uint32_t count);

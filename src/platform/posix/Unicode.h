@@ -20,4 +20,8 @@ void AppendUtf8(char32_t character, std::string& text);
 // Unicode's simple case folding.
 char32_t FoldCase(char32_t character) noexcept;
 
+constexpr char32_t FoldAscii(char32_t character) noexcept {
+  return character >= U'A' && character <= U'Z' ? character - U'A' + U'a' : character;
+}
+
 }  // namespace kq::platform

@@ -9,7 +9,7 @@
 // which is UTF-8 on Linux), "US-ASCII" or "cp932"; any other throws InvalidLocale.
 namespace kq::vel::osdep {
 
-uint32_t _GetCodePageID(AnsiView encodingName);  // NOLINT(bugprone-reserved-identifier)
+uint32_t _GetCodePageID(AnsiView encodingName);
 
 // A character that can't be converted is replaced. These throw WinError when the system refuses.
 std::string WideToAnsi(WideView text, AnsiView encodingName = {});
