@@ -31,11 +31,11 @@ struct Field {
 };
 
 constexpr Field kFields[] = {
-    {'a', "ddd"},   {'A', "dddd"},     {'b', "MMM"},         {'B', "MMMM"},     {'d', "dd"},
-    {'e', "d"},     {'m', "MM"},       {'y', "yy"},          {'Y', "yyyy"},     {'H', "HH"},
-    {'k', "H"},     {'I', "hh"},       {'l', "h"},           {'M', "mm"},       {'S', "ss"},
-    {'p', "tt"},    {'P', "tt"},       {'D', "MM/dd/yy"},    {'F', "yyyy-MM-dd"},
-    {'R', "HH:mm"}, {'T', "HH:mm:ss"}, {'r', "hh:mm:ss tt"}, {'%', "%"},
+    {'a', "ddd"},      {'A', "dddd"},        {'b', "MMM"},      {'B', "MMMM"},       {'d', "dd"},
+    {'e', "d"},        {'m', "MM"},          {'y', "yy"},       {'Y', "yyyy"},       {'H', "HH"},
+    {'k', "H"},        {'I', "hh"},          {'l', "h"},        {'M', "mm"},         {'S', "ss"},
+    {'p', "tt"},       {'P', "tt"},          {'D', "MM/dd/yy"}, {'F', "yyyy-MM-dd"}, {'R', "HH:mm"},
+    {'T', "HH:mm:ss"}, {'r', "hh:mm:ss tt"}, {'%', "%"},
 };
 
 // Flags are ignored, and a conversion for which pictures have no letters is left out.

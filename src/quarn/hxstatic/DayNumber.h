@@ -33,10 +33,13 @@ struct CalendarFields {
   uint16_t daysInYear = 0;
 };
 
-// Whole days and the milliseconds, less than a day, beyond them.
+// Whole days, rounded down, and the time of day beyond them.
 struct DaysAndTime {
   double days = 0;
-  uint32_t milliseconds = 0;
+  uint16_t hour = 0;
+  uint16_t minute = 0;
+  uint16_t second = 0;
+  uint16_t millisecond = 0;
 };
 
 // Splits a finite number of days. A time that rounding has left just short of a millisecond counts

@@ -28,10 +28,10 @@ struct Conversion {
 // A run of one of these letters that is not in the table produces nothing.
 constexpr std::u16string_view kPictureLetters = u"dMyhHmstg";
 constexpr Conversion kConversions[] = {
-    {u"d", u"%#d"}, {u"dd", u"%d"}, {u"ddd", u"%a"},  {u"dddd", u"%A"}, {u"M", u"%#m"},
-    {u"MM", u"%m"}, {u"MMM", u"%b"}, {u"MMMM", u"%B"}, {u"y", u"%#y"},   {u"yy", u"%y"},
-    {u"yyyy", u"%Y"}, {u"h", u"%#I"}, {u"hh", u"%I"},  {u"H", u"%#H"},   {u"HH", u"%H"},
-    {u"m", u"%#M"}, {u"mm", u"%M"}, {u"s", u"%#S"},   {u"ss", u"%S"},   {u"t", u"%p"},
+    {u"d", u"%#d"},   {u"dd", u"%d"},  {u"ddd", u"%a"},  {u"dddd", u"%A"}, {u"M", u"%#m"},
+    {u"MM", u"%m"},   {u"MMM", u"%b"}, {u"MMMM", u"%B"}, {u"y", u"%#y"},   {u"yy", u"%y"},
+    {u"yyyy", u"%Y"}, {u"h", u"%#I"},  {u"hh", u"%I"},   {u"H", u"%#H"},   {u"HH", u"%H"},
+    {u"m", u"%#M"},   {u"mm", u"%M"},  {u"s", u"%#S"},   {u"ss", u"%S"},   {u"t", u"%p"},
     {u"tt", u"%p"},
 };
 
