@@ -29,7 +29,7 @@ constexpr uint32_t kRegDword = 4;
 constexpr uint32_t kRegMultiString = 7;
 
 // Always open; closing it does nothing.
-KeyHandle RootKey(RegistryRoot root) noexcept;
+KeyHandle RootKey(RegistryRoot root);
 
 // Opens a root of another machine's registry. From Linux none can be reached.
 uint32_t ConnectRegistry(const char* machine, KeyHandle root, KeyHandle& result);

@@ -16,6 +16,7 @@ constexpr uint32_t kManagerConnect = 0x1;
 constexpr uint32_t kManagerCreateService = 0x2;
 
 // Access to a service.
+constexpr uint32_t kServiceChangeConfig = 0x2;
 constexpr uint32_t kServiceQueryStatus = 0x4;
 constexpr uint32_t kServiceStart = 0x10;
 constexpr uint32_t kServiceStop = 0x20;

@@ -2,12 +2,12 @@
 
 #include <windows.h>
 
+#include "platform/windows/Wide.h"
+
 namespace kq::platform {
 namespace {
 
 HKEY Native(KeyHandle key) { return reinterpret_cast<HKEY>(key); }
-
-const wchar_t* Native(const char16_t* text) { return reinterpret_cast<const wchar_t*>(text); }
 
 template <class Open>
 uint32_t Opened(KeyHandle& result, Open open) {
@@ -37,7 +37,7 @@ NameCount NarrowNames(DWORD count, DWORD longest) {
 
 }  // namespace
 
-KeyHandle RootKey(RegistryRoot root) noexcept {
+KeyHandle RootKey(RegistryRoot root) {
   const HKEY roots[] = {HKEY_CLASSES_ROOT, HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE, HKEY_USERS};
   return reinterpret_cast<KeyHandle>(roots[static_cast<size_t>(root)]);
 }
@@ -48,7 +48,7 @@ uint32_t ConnectRegistry(const char* machine, KeyHandle root, KeyHandle& result)
 
 uint32_t ConnectRegistry(const char16_t* machine, KeyHandle root, KeyHandle& result) {
   return Opened(result,
-                [&](HKEY* key) { return RegConnectRegistryW(Native(machine), Native(root), key); });
+                [&](HKEY* key) { return RegConnectRegistryW(AsWide(machine), Native(root), key); });
 }
 
 uint32_t OpenKey(KeyHandle parent, const char* path, uint32_t access, KeyHandle& result) {
@@ -58,7 +58,7 @@ uint32_t OpenKey(KeyHandle parent, const char* path, uint32_t access, KeyHandle&
 
 uint32_t OpenKey(KeyHandle parent, const char16_t* path, uint32_t access, KeyHandle& result) {
   return Opened(result, [&](HKEY* key) {
-    return RegOpenKeyExW(Native(parent), Native(path), 0, access, key);
+    return RegOpenKeyExW(Native(parent), AsWide(path), 0, access, key);
   });
 }
 
@@ -81,7 +81,7 @@ uint32_t QueryValue(KeyHandle key, const char* name, uint32_t& type, void* data,
 
 uint32_t QueryValue(KeyHandle key, const char16_t* name, uint32_t& type, void* data,
                     uint32_t& size) {
-  return QueryWith(RegQueryValueExW, key, Native(name), type, data, size);
+  return QueryWith(RegQueryValueExW, key, AsWide(name), type, data, size);
 }
 
 uint32_t SetValue(KeyHandle key, const char* name, uint32_t type, const void* data, uint32_t size) {
