@@ -49,6 +49,9 @@ class ChildProcess {
   std::optional<int> wait();
   // Ends it without warning, and waits until it is gone.
   void kill();
+  // Ask it to end: as Ctrl+C does, and as SIGTERM or the closing of its console does.
+  void interrupt();
+  void terminate();
   // Stops and resumes all of its threads.
   void freeze();
   void thaw();

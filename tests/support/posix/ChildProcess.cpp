@@ -54,6 +54,10 @@ void ChildProcess::kill() {
   wait();
 }
 
+void ChildProcess::interrupt() { ::kill(id(), SIGINT); }
+
+void ChildProcess::terminate() { ::kill(id(), SIGTERM); }
+
 void ChildProcess::freeze() {
   ::kill(native_->id, SIGSTOP);
   siginfo_t stopped;

@@ -43,6 +43,13 @@ void CallOnProcess(const char* function, HANDLE process) {
   reinterpret_cast<LONG (*)(HANDLE)>(reinterpret_cast<void*>(address))(process);
 }
 
+// Runs the process's console handlers as its console would, though it has none of its own.
+void SendConsoleEvent(HANDLE process, DWORD event) {
+  const auto address = GetProcAddress(GetModuleHandleA("kernel32.dll"), "CtrlRoutine");
+  const auto routine = reinterpret_cast<LPTHREAD_START_ROUTINE>(reinterpret_cast<void*>(address));
+  CloseHandle(CreateRemoteThread(process, nullptr, 0, routine, ULongToPtr(event), 0, nullptr));
+}
+
 }  // namespace
 
 struct ChildProcess::Native {
@@ -94,6 +101,10 @@ void ChildProcess::kill() {
   TerminateProcess(native_->process.get(), kAsIfBySigkill);
   wait();
 }
+
+void ChildProcess::interrupt() { SendConsoleEvent(native_->process.get(), CTRL_C_EVENT); }
+
+void ChildProcess::terminate() { SendConsoleEvent(native_->process.get(), CTRL_CLOSE_EVENT); }
 
 void ChildProcess::freeze() { CallOnProcess("NtSuspendProcess", native_->process.get()); }
 
