@@ -14,8 +14,9 @@
 namespace kq::platform {
 namespace {
 
+constexpr std::string_view kExtension = ".dll";
+
 std::vector<std::string> FileNamesFor(const std::string& name) {
-  constexpr std::string_view kExtension = ".dll";
   if (name.size() <= kExtension.size()) return {name};
   const size_t stemLength = name.size() - kExtension.size();
   if (strcasecmp(&name[stemLength], kExtension.data()) != 0) return {name};
@@ -23,12 +24,18 @@ std::vector<std::string> FileNamesFor(const std::string& name) {
   return {file, "lib" + file};
 }
 
-// A name without a folder is looked for beside the program, and then wherever the loader looks.
+// A name without a folder is looked for beside the program, beside this library, and then wherever
+// the loader looks.
 std::vector<std::string> FoldersFor(const std::string& folder) {
-  const auto program = folder.empty() ? ExecutablePath() : std::nullopt;
-  if (!program) return {folder};
-  const std::string native = ToNativePath(*program);
-  return {native.substr(0, native.rfind('/') + 1), folder};
+  if (!folder.empty()) return {folder};
+  std::vector<std::string> folders;
+  for (const auto& module : {ExecutablePath(), ModulePathOf(kExtension.data())}) {
+    if (!module) continue;
+    const std::string native = ToNativePath(*module);
+    folders.push_back(native.substr(0, native.rfind('/') + 1));
+  }
+  folders.emplace_back();
+  return folders;
 }
 
 }  // namespace
