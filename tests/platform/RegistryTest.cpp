@@ -76,6 +76,19 @@ TEST_F(RegistryFile, KeepsWhatWasWrittenByHand) {
             "%5Ba%3Db]=3:%00%FF%25z\n\n");
 }
 
+TEST_F(RegistryFile, FollowsTheHomeFolderAsItIsSetAtTheTime) {
+  test::SetEnvironment("HOSKEL_HOME", "");
+  for (const auto& [variable, file] : {std::pair{"HOME", ".local/share/hoskel/registry.txt"},
+                                       std::pair{"XDG_DATA_HOME", "hoskel/registry.txt"},
+                                       std::pair{"HOSKEL_HOME", "registry.txt"}}) {
+    test::SetEnvironment("XDG_DATA_HOME", "");
+    test::SetEnvironment(variable, home_.native().string());
+    EXPECT_FALSE(home_.holds(file));
+    EXPECT_EQ(SetValue(machine_, "A", kRegBinary, "", 0), kErrorSuccess);
+    EXPECT_TRUE(home_.holds(file)) << variable;
+  }
+}
+
 TEST_F(RegistryFile, IsNeverOverwrittenWhenDamaged) {
   for (const char* text : {"A=text:no key", "[K", "[]", "[K\\\\L]", "[K]\nA", "[K]\nA=text",
                            "[K]\nA=text:%4", "[K]\nA=word:1", "[K]\nA=number:4294967296"}) {

@@ -96,6 +96,9 @@ ServiceRecord CurrentRecord(const ServiceObject& service) {
   ServiceRecord record;
   if (const auto bytes = file.readAll(); bytes && bytes->size() == sizeof record)
     std::memcpy(&record, bytes->data(), sizeof record);
+  // A service counts as stopped only when it can be started again.
+  if (alive && record.status.state == ServiceState::Stopped)
+    record.status = {.state = ServiceState::StopPending};
   if (!alive && record.status.state != ServiceState::Stopped)
     record = {0, {ServiceState::Stopped, 0, kErrorProcessAborted, 0}};
   return record;

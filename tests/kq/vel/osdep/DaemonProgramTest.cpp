@@ -6,7 +6,6 @@
 
 #include "kq/vel/osdep/Daemon.h"
 #include "kq/vel/osdep/RegKey.h"
-#include "platform/Errors.h"
 #include "platform/Files.h"
 #include "support/ChildProcess.h"
 #include "support/Printers.h"
@@ -126,11 +125,14 @@ TEST_F(DaemonService, IsStoppedByItsRemoval) {
   EXPECT_EQ(Record().getDWORD(u"StoppedCleanly"), 1u);
 }
 
-TEST_F(DaemonService, ReportsItsExitCode) {
+TEST_F(DaemonService, ReportsItsExitCodeAndCanBeStartedAgain) {
   Command({"-start", "fail"});
   ASSERT_TRUE(reaches(ServiceState::Stopped));
   EXPECT_EQ(status()->exitCode, 1066u);
   EXPECT_EQ(status()->specificExitCode, 7u);
+
+  Command({"-start"});
+  EXPECT_TRUE(reaches(ServiceState::Running));
 }
 
 TEST_F(DaemonService, FailsWhileAnInstanceRunsInAConsole) {
