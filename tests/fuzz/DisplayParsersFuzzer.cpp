@@ -64,7 +64,8 @@ void CheckFormatting(const uint8_t* data, size_t size) {
   if (size < sizeof value + 2 || data[sizeof value + 1] == 0) return;
   std::memcpy(&value, data, sizeof value);
   std::vector<char> buffer(data[sizeof value + 1], '?');
-  const int32_t result = FormatDisplayValue(value, data[sizeof value], buffer.data(), buffer.size());
+  const int32_t result =
+      FormatDisplayValue(value, data[sizeof value], buffer.data(), buffer.size());
   Require(std::strlen(buffer.data()) == static_cast<size_t>(std::abs(result)),
           "the result is the text's length");
 }

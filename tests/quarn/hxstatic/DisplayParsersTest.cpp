@@ -31,22 +31,37 @@ void ExpectParsed(Parser parse, std::initializer_list<std::pair<const char*, dou
 }
 
 auto DateParser(uint32_t format, uint16_t currentYear = 2020) {
-  return [=](const char* text, double& day) { return ParseDateText(text, day, format, currentYear); };
+  return
+      [=](const char* text, double& day) { return ParseDateText(text, day, format, currentYear); };
 }
 
 TEST(DisplayParsers, Numbers) {
   ExpectParsed([](const char* text, double& number) { return ParseNumberText(text, number); },
-               {{"12", 12}, {" -1.5e2 ", -150}, {"+007.", 7}, {".5", 0.5}, {"25E-2", 0.25},
-                {"0", 0}, {"0x1F", 31}, {"00Xe0b", 0xE0B}, {"0e999", 0}, {"1e65536", INFINITY}},
+               {{"12", 12},
+                {" -1.5e2 ", -150},
+                {"+007.", 7},
+                {".5", 0.5},
+                {"25E-2", 0.25},
+                {"0", 0},
+                {"0x1F", 31},
+                {"00Xe0b", 0xE0B},
+                {"0e999", 0},
+                {"1e65536", INFINITY}},
                {"", " ", "1e", "1e+", "e1", "-", ".", "0.", "0 ", "- 1", "1 2", "1,5", "0x", "0x1 ",
                 "-0x1F", "1x1", "1F", "\xB2"});
 }
 
 TEST(DisplayParsers, Durations) {
   ExpectParsed(ParseDurationText,
-               {{"90", 90 * kSecond}, {"1.5", 1.5 * kSecond}, {" 1:30 ", 90 * kSecond},
-                {"90:00", 1.0 / 16}, {"48:00:00", 2}, {"2:12:00:00.5", 2.5 + kSecond / 2},
-                {"1::", 1.0 / 24}, {"", 0}, {"  ", 0}},
+               {{"90", 90 * kSecond},
+                {"1.5", 1.5 * kSecond},
+                {" 1:30 ", 90 * kSecond},
+                {"90:00", 1.0 / 16},
+                {"48:00:00", 2},
+                {"2:12:00:00.5", 2.5 + kSecond / 2},
+                {"1::", 1.0 / 24},
+                {"", 0},
+                {"  ", 0}},
                {"1:60", "1:60:00", "1:24:00:00", "1:2:3:4:5", ":", ".", "1.5:0", "1 :0", "-1"});
 }
 
@@ -58,8 +73,12 @@ TEST(DisplayParsers, TimesOfDay) {
 
 TEST(DisplayParsers, DatesFollowTheOrderOfTheirFormat) {
   ExpectParsed(DateParser(kMonthFirst),
-               {{" 1/2/2000", 36527}, {"2/29/2000", 36585}, {"1/2/2000 12:00", 36527.5},
-                {"2000-01-02", 36527}, {"3/1/1900", 61}, {"12/31/2078", 65380}},
+               {{" 1/2/2000", 36527},
+                {"2/29/2000", 36585},
+                {"1/2/2000 12:00", 36527.5},
+                {"2000-01-02", 36527},
+                {"3/1/1900", 61},
+                {"12/31/2078", 65380}},
                {"", "12", "/1/2", "2/30/2000", "2/29/2001", "13/1/2000", "0/1/2000", "1/0/2000",
                 "1/2/2079", "1/2/1899", "1/2/100", "1/2/67536", "1/2-2000", "1-2-2000", "1/2/3/4",
                 "1/2/2000 ", "1/2/2000 24:00"});
@@ -82,8 +101,9 @@ TEST(DisplayParsers, ShortYearsLieAroundTheCurrentOne) {
 }
 
 TEST(DisplayParsers, ValueIsANumberElseADurationElseADate) {
-  ExpectParsed([](const char* text, double& value) { return ParseValueText(text, value, kDayFirst); },
-               {{"90", 90}, {"1:30", 90 * kSecond}, {"2/1/2000", kNewYear2000 + 1}}, {"", "soon"});
+  ExpectParsed(
+      [](const char* text, double& value) { return ParseValueText(text, value, kDayFirst); },
+      {{"90", 90}, {"1:30", 90 * kSecond}, {"2/1/2000", kNewYear2000 + 1}}, {"", "soon"});
 }
 
 TEST(DisplayParsers, NanosecondsKeepEveryWholeSecond) {

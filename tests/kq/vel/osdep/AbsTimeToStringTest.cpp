@@ -79,8 +79,8 @@ TEST(AbsTimeToString, FractionCarriesExactlyOnce) {
 }
 
 TEST(AbsTimeToString, TakesMissingPatternsFromTheLocale) {
-  const WideString text = AbsTimeToString(Morning() + AbsTime(0.125), nullptr, nullptr, 3,
-                                          ZoneMode::Utc);
+  const WideString text =
+      AbsTimeToString(Morning() + AbsTime(0.125), nullptr, nullptr, 3, ZoneMode::Utc);
   for (const char* part : {"24", "9", "7", "04", "56.125"})
     EXPECT_NE(Plain(text).find(part), std::string::npos) << Plain(text);
 }
@@ -90,9 +90,8 @@ TEST(AbsTimeToString, NoTimeIsEmptyAndOthersBeyondTheCalendarThrow) {
   for (const AbsTime t : {AbsTime::maximum(), AbsTime(0x1p57)}) {
     for (const ZoneMode zone : kZoneModes) {
       for (const uint32_t digits : {0, 3}) {
-        EXPECT_TRUE(ThrowsAt<OutOfRange>("AbsTimeToString", 245, [&] {
-          AbsTimeToString(t, nullptr, nullptr, digits, zone);
-        }));
+        EXPECT_TRUE(ThrowsAt<OutOfRange>(
+            "AbsTimeToString", 245, [&] { AbsTimeToString(t, nullptr, nullptr, digits, zone); }));
       }
     }
   }

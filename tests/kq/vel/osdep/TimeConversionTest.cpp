@@ -95,9 +95,9 @@ TEST(TimeConversion, RuntimeAppliesTheTimeZone) {
 TEST(TimeConversion, LocalTimeComesBackFromEitherSource) {
   test::SetEnvironment("TZ", "EAT-3");
   // The runtime serves only the second of these.
-  for (const SystemTime& local : {SystemTime{1899, 12, 0, 31, 23, 59, 59, 999},
-                                  SystemTime{2024, 2, 4, 29, 12, 34, 56, 123},
-                                  SystemTime{4000, 1, 6, 1, 0, 0, 0, 1}}) {
+  for (const SystemTime& local :
+       {SystemTime{1899, 12, 0, 31, 23, 59, 59, 999}, SystemTime{2024, 2, 4, 29, 12, 34, 56, 123},
+        SystemTime{4000, 1, 6, 1, 0, 0, 0, 1}}) {
     for (const bool useRuntime : {false, true}) {
       const AbsTime t = LocalSystemTimeToAbsTime(local, useRuntime);
       EXPECT_EQ(AbsTimeToLocalSystemTime(t, useRuntime), local) << local.year << useRuntime;
