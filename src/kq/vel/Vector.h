@@ -101,6 +101,13 @@ class Vector {
   }
 
   // Keeps the storage.
+  // New elements are value-initialised.
+  void resize(uint32_t count) {
+    reserve(count);
+    while (size() > count) pop_back();
+    while (size() < count) constructLast();
+  }
+
   void clear() noexcept {
     std::destroy(first_, last_);
     last_ = first_;

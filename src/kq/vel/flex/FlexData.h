@@ -4,6 +4,7 @@
 
 #include "kq/vel/AbsTime.h"
 #include "kq/vel/ByteView.h"
+#include "kq/vel/Serialization.h"
 #include "kq/vel/StringBase.h"
 #include "kq/vel/Vector.h"
 #include "kq/vel/flex/FdTypeCode.h"
@@ -256,24 +257,37 @@ class FlexData {
  private:
   uint32_t totalLength() const;
   const uint8_t* dataEnd() const { return data_ + dataSize_; }
-  // The buffer as it goes inside another value: that of NoValue when this one is empty.
-  ByteView nestedForm() const;
+  // Throws InvalidArgument for a value of any other type.
+  void expectType(FdTypeCode code) const;
 
   void reserve(uint32_t total);
   // prepare without the zeros, for setters that write all of the data but its padding.
   void reshape(uint32_t typeEntrySize, uint32_t dataSize, bool keepAttributes);
-  // When `source` points into the block, moves this value to a copy and returns the old block, so
-  // that a setter can go on reading from it. Returns an empty value otherwise.
-  [[nodiscard]] FlexData detachFrom(const void* source);
 
-  template <typename T>
+  // A setter whose arguments lie in this value's own block works on a copy, since it would
+  // overwrite or free them.
+  bool holds(const void* bytes) const;
+  bool holds(const Vector<ByteView>& views) const;
+  bool isOneOf(const Vector<FlexData>& values) const;
+  template <class Setter, class... Arguments>
+  void setThroughCopy(Setter setter, const Arguments&... arguments) {
+    FlexData copy(*this);
+    (copy.*setter)(arguments...);
+    swap(copy);
+  }
+
+  // Writes the type entry of a plain type and returns where the data goes.
+  uint8_t* beginPlain(FdTypeCode code, uint32_t dataSize);
+  // The same for a fixed-size type, but a value that has that type already stays as it is.
+  uint8_t* beginScalar(FdTypeCode code);
+  template <class T>
   void setScalar(FdTypeCode code, T value);
-  template <typename T>
+  template <class T>
   T asNumber() const;
-  template <typename Text>
+  template <class Text>
   void setTexts(const Vector<uint32_t>& dimensions, const Vector<Text>& elements,
                 FdTypeCode elementType);
-  template <typename Text>
+  template <class Text>
   void getTexts(Vector<Text>& texts) const;
 
   // Writes the type entry and the dimensions of an array of a plain type; returns where the
@@ -282,14 +296,18 @@ class FlexData {
                       uint32_t elementBytes);
   uint8_t* beginWaveformArray(uint32_t count, FdTypeCode sampleType, uint32_t elementBytes,
                               bool keepAttributes);
+  const uint8_t* findAttribute(const AnsiString& name) const;
   const uint8_t* elementTypeEntry() const;
   const uint8_t* firstElement() const;
   FixedPointFormat fixedPointFormat() const;
 
-  template <typename T>
+  // Throws InvalidArgument for a type that convertElements refuses.
+  static void expectConvertible(FdTypeCode code);
+
+  template <class T>
   static void convertElementsTo(uint32_t count, FdTypeCode sourceType, const void* source,
                                 void* target);
-  template <typename T, typename S>
+  template <class T, class S>
   static void convertArray(uint32_t count, const void* source, void* target);
 
   // All null and zero while the value is empty.
@@ -299,5 +317,13 @@ class FlexData {
   uint8_t* typeEntry_ = nullptr;
   uint32_t dataSize_ = 0;
 };
+
+// Unlike that of other types, FlexData::deserialize moves no cursor.
+template <>
+inline FlexData Deserialize<FlexData>(const uint8_t*& cursor, const uint8_t* end) {
+  FlexData value;
+  value.deserializeAt(cursor, end);
+  return value;
+}
 
 }  // namespace kq::vel
