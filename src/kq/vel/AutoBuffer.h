@@ -9,8 +9,9 @@
 namespace kq::vel {
 
 // A growable byte buffer whose copies share their bytes until one of them is changed. The copies
-// may live on different threads; a single object needs outside locking. The bytes handed to any
-// operation may be the buffer's own, and an operation that throws leaves the contents as they were.
+// may live on different threads; a single object needs outside locking. The bytes to be appended,
+// written or assigned may be the buffer's own, and an operation that throws leaves the contents as
+// they were.
 class AutoBuffer {
  public:
   AutoBuffer() noexcept = default;

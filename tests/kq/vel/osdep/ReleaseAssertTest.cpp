@@ -1,11 +1,13 @@
 #include "kq/vel/osdep/ReleaseAssert.h"
 
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "kq/vel/exception/Exceptions.h"
 #include "kq/vel/osdep/Path.h"
 #include "kq/vel/osdep/RegKey.h"
 #include "support/ChildProcess.h"
@@ -65,6 +67,20 @@ TEST_F(ReleaseAssert, LogsIn1000RowsByDefault) {
   EXPECT_EQ(row.substr(127, 11), "Source.cpp ");
   EXPECT_EQ(row.substr(404, 6), "42    ");
   EXPECT_EQ(row.substr(419, 4), "odd ");
+}
+
+TEST_F(ReleaseAssert, DescribesAnUnexpectedException) {
+  set(u"ShowReleaseAsserts", 2);
+  EXPECT_EQ(ReportUnexpectedException(NotFound2("pump"), "Catcher.cpp", 7), 0x8ABC700A);
+  EXPECT_EQ(ReportUnexpectedException(std::runtime_error(std::string(2000, 'x'))), 0x80004005);
+  const std::string text = log();
+  for (const char* expected :
+       {"Catcher.cpp",
+        "\n        Unexpected kq::vel::exception caught \n        Thrown From File: ???"
+        "\n        Thrown From Line: 0\n\n        Description: Not found: pump\n",
+        "\n        Unexpected std::exception caught \n        Description: xxx"}) {
+    EXPECT_NE(text.find(expected), std::string::npos) << expected;
+  }
 }
 
 TEST_F(ReleaseAssert, GivesEachOfConcurrentReportsARow) {
