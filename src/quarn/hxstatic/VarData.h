@@ -8,7 +8,7 @@
 
 #include "interfaces/VarDataGuts.h"
 #include "kq/vel/AbsTime.h"
-#include "kq/vel/String.h"
+#include "kq/vel/StringBase.h"
 #include "quarn/hxstatic/VarDataIterator.h"
 #include "quarn/hxstatic/VarDataType.h"
 
@@ -261,7 +261,6 @@ class VarData {
 
   // Null for a kind that has no guts.
   IVarDataGuts* guts() const noexcept {
-    // NOLINTNEXTLINE(performance-no-int-to-ptr): the payload is a pointer for these kinds.
     return (typeWord_ & VarDataGutsBit) != 0 ? reinterpret_cast<IVarDataGuts*>(payload_) : nullptr;
   }
   template <typename Interface>
@@ -270,7 +269,11 @@ class VarData {
   }
   // Null when there are no guts or they lack the interface.
   template <typename Interface>
-  Interface* queryGuts() const;
+  kq::ComPtr<Interface> queryGuts() const {
+    kq::ComPtr<Interface> found;
+    if (IVarDataGuts* held = guts()) kq::Query(*held, found);
+    return found;
+  }
   bool hasVectorGuts() const noexcept {
     return (typeWord_ & VarDataArrayBit) != 0 && guts() != nullptr;
   }
@@ -278,8 +281,8 @@ class VarData {
   IDictionaryGuts& detachedDictionary();
 
   VarData converted(VarDataType target) const;
-  VarData asText(VarDataType textType) const;
-  VarData describe() const;
+  // The value as a text, of whichever width it comes in; Null for a kind that has no text.
+  VarData textOfEitherWidth() const;
   void write(uint8_t*& cursor, const uint8_t* end, bool compact) const;
 
   uint32_t typeWord_ = kNullWord;
