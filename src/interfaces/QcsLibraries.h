@@ -13,6 +13,8 @@ namespace kq {
 inline constexpr char16_t kQcsRegistryKey[] = u"Software\\Orvanta\\Fenmark";
 inline constexpr char16_t kQcsFolderValue[] = u"SelfRegisteredQcsPath";
 
+inline constexpr vel::Guid kZeroGuid{0, 0, 0, {}};
+
 // Says which configuration to open.
 struct QcsConfigurationDescriptor {
   static constexpr uint32_t kHasMachineName = 0x01;
@@ -50,7 +52,7 @@ HOSKEL_EXPORT HResult qcsGetConfiguration(const char16_t* machineName, uint32_t 
 HOSKEL_EXPORT char16_t* qcsU32ToString(uint32_t value);
 HOSKEL_EXPORT char16_t* qcsGuidToString(const vel::Guid& value);
 
-// All zeros for a text that is no Guid. The result is an argument because C can't return a class.
+// kZeroGuid for a text that is no Guid. The result is an argument because C can't return a class.
 HOSKEL_EXPORT void qcsGuidFromString(const char16_t* text, vel::Guid* value);
 
 // Frees a text that either library handed out.

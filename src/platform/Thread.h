@@ -36,6 +36,7 @@ class ThreadEndHook {
 
   // Cheap, and harmless to repeat.
   void watchCurrentThread() noexcept;
+  void forgetCurrentThread() noexcept;
 
  private:
   static void onThreadEnd(void* hook);

@@ -71,6 +71,10 @@ void ThreadEndHook::watchCurrentThread() noexcept {
   if (function_) pthread_setspecific(slot_, this);
 }
 
+void ThreadEndHook::forgetCurrentThread() noexcept {
+  if (function_) pthread_setspecific(slot_, nullptr);
+}
+
 void ThreadEndHook::onThreadEnd(void* hook) {
   if (const Function function = static_cast<ThreadEndHook*>(hook)->function_) function();
 }

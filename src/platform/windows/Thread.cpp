@@ -36,6 +36,10 @@ void ThreadEndHook::watchCurrentThread() noexcept {
   if (function_) FlsSetValue(slot_, this);
 }
 
+void ThreadEndHook::forgetCurrentThread() noexcept {
+  if (function_) FlsSetValue(slot_, nullptr);
+}
+
 void ThreadEndHook::onThreadEnd(void* hook) {
   if (!hook) return;
   if (const Function function = static_cast<ThreadEndHook*>(hook)->function_) function();

@@ -1,0 +1,124 @@
+#include "database/Database.h"
+
+#include <utility>
+
+#include "database/FileFormat.h"
+#include "kq/vel/osdep/FileSystem.h"
+
+namespace kq::database {
+namespace {
+
+constexpr uint32_t kPreparationTimeoutMs = 10000;
+
+// The open databases. The list is intrusive, so that it needs no destructor at exit and leaves
+// nothing behind when the library is unloaded.
+std::recursive_mutex openMutex;
+Database* firstOpen = nullptr;
+
+}  // namespace
+
+// Watches only the gate's holder: no other thread runs this library's code as it ends, which could
+// be just while the library is unloaded.
+platform::ThreadEndHook Database::threadEndHook_(onThreadEnd);
+
+std::shared_ptr<Database> Database::open(const vel::WideString& path) {
+  const std::lock_guard lock(openMutex);
+  for (Database* each = firstOpen; each; each = each->nextOpen_) {
+    if (each->path_.view() != path.view()) continue;
+    if (auto shared = each->weak_from_this().lock()) return shared;
+  }
+
+  vel::osdep::MakeDirectoryPath(path.c_str());
+  std::shared_ptr<Database> database(new Database(path));
+  database->prepareFile();
+  database->nextOpen_ = std::exchange(firstOpen, database.get());
+  return database;
+}
+
+Database::Database(const vel::WideString& path)
+    : path_(path), gate_(path + u"-gate"), writer_(path), reader_(path) {
+  Configure(writer_);
+}
+
+Database::~Database() {
+  const std::lock_guard lock(openMutex);
+  Database** link = &firstOpen;
+  while (*link && *link != this) link = &(*link)->nextOpen_;
+  if (*link) *link = nextOpen_;
+}
+
+void Database::prepareFile() {
+  if (!IsPrepared(writer_)) {
+    if (!enter(kPreparationTimeoutMs)) writer_.fail(hresult::kDatabaseBusy, "the gate is held");
+    const std::unique_ptr<Database, void (*)(Database*)> turn(
+        this, [](Database* self) { self->leave(); });
+    Prepare(writer_);
+  }
+  id_ = ReadConfigurationId(writer_);
+}
+
+bool Database::enter(uint32_t milliseconds) {
+  if (!gate_.enter(milliseconds)) return false;
+  if (gate_.depth() == 1) {
+    discard();  // Whatever a holder left that was killed.
+    self_ = shared_from_this();
+    threadEndHook_.watchCurrentThread();
+  }
+  return true;
+}
+
+void Database::leave() {
+  requireGate();
+  std::shared_ptr<Database> self;
+  if (gate_.depth() == 1) {
+    discard();
+    self = std::move(self_);
+    threadEndHook_.forgetCurrentThread();
+  }
+  gate_.leave();
+}
+
+void Database::commit() {
+  inTransaction(Phase::Idle, [&] {
+    if (phase_ != Phase::Writing) return;
+    writer_.run("COMMIT");
+    phase_ = Phase::Idle;
+  });
+}
+
+// SQLite counts the commits of other connections, and this one never writes.
+uint64_t Database::changeStamp() {
+  const std::lock_guard lock(readerMutex_);
+  return static_cast<uint64_t>(reader_.queryInteger("PRAGMA data_version"));
+}
+
+void Database::requireGate() const {
+  if (gate_.depth() == 0)
+    throw Refusal(hresult::kGateNotHeld, "The thread doesn't hold the transaction gate.");
+}
+
+// SQLite waits for a lock only at the start of a transaction, so one that has been reading starts
+// again to write. Behind the gate nothing can change in between.
+void Database::advanceTo(Phase phase) {
+  if (phase <= phase_) return;
+  writer_.rollBack();
+  writer_.run(phase == Phase::Writing ? Sql("BEGIN IMMEDIATE") : Sql("BEGIN"));
+  phase_ = phase;
+}
+
+void Database::discard() noexcept {
+  writer_.rollBack();
+  phase_ = Phase::Idle;
+  failure_ = nullptr;
+}
+
+// The system would free the gate, but not the lock on the file, which belongs to the process.
+void Database::onThreadEnd() {
+  const std::lock_guard lock(openMutex);
+  for (Database* each = firstOpen; each;) {
+    const auto database = std::exchange(each, each->nextOpen_)->weak_from_this().lock();
+    while (database && database->gate_.depth() != 0) database->leave();
+  }
+}
+
+}  // namespace kq::database
