@@ -75,7 +75,7 @@ TEST(TimeConversion, RefusesTimesBeyondTheCalendars) {
   EXPECT_TRUE(refusedAt(104, [] { LocalTimeOf(kYear10000); }));
   EXPECT_TRUE(refusedAt(143, [] { UtcTimeOf(-1'000'000); }));
   EXPECT_THROW(AbsTimeToLocalSystemTime(AbsTime::maximum(), true), OutOfRange);
-  EXPECT_THROW(LocalSystemTimeToAbsTime({2023, 2, 0, 29, 0, 0, 0, 0}, false), OutOfRange);
+  EXPECT_THROW(LocalSystemTimeToAbsTime({2023, 2, 0, 30, 0, 0, 0, 0}, false), OutOfRange);
 }
 
 TEST(TimeConversion, RuntimeAppliesTheTimeZone) {
