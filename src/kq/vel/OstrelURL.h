@@ -1,10 +1,9 @@
 #pragma once
 
 #include <cstdint>
-#include <string_view>
 
 #include "kq/vel/QuarnURL.h"
-#include "kq/vel/String.h"
+#include "kq/vel/StringBase.h"
 #include "kq/vel/Vector.h"
 
 namespace kq::vel {
@@ -17,15 +16,14 @@ class OstrelURL {
  public:
   using Kind = URLKind;
 
-  static bool isValid(std::u16string_view text);
+  static bool isValid(WideView text);
   // 3 to 128 characters, none of \/:*?"<>|
-  static bool isValidDatabaseName(std::u16string_view name);
-  static bool isValidHostName(std::u16string_view name);
-  static bool isValidComponent(std::u16string_view component);
+  static bool isValidDatabaseName(WideView name);
+  static bool isValidHostName(WideView name);
+  static bool isValidComponent(WideView component);
 
   OstrelURL() = default;
-  explicit OstrelURL(const WideString& text);
-  explicit OstrelURL(const char16_t* text);
+  explicit OstrelURL(WideView text);
   // The components are taken unchecked.
   OstrelURL(const WideString* first, const WideString* last, Kind kind);
   // The part of the URL before one of its own positions.
@@ -38,7 +36,7 @@ class OstrelURL {
   }
 
   // Takes the text's kind, and appends its components to those already there.
-  void parse(const WideString& text);
+  void parse(WideView text);
 
   Kind kind() const { return kind_; }
   void setKind(Kind kind);
@@ -78,6 +76,7 @@ class OstrelURL {
   void deserialize(const uint8_t*& cursor, const uint8_t* end);
 
  private:
+  bool followsRules() const;
   void canonicalizeMachineAt(uint32_t index, bool useCache);
 
   Vector<WideString> components_;
@@ -85,6 +84,6 @@ class OstrelURL {
 };
 
 // Replaces every '\' and every character of the set, so that the text can serve as a component.
-void ReplaceCharacters(WideString& text, char16_t replacement, std::u16string_view set);
+void ReplaceCharacters(WideString& text, char16_t replacement, WideView set);
 
 }  // namespace kq::vel

@@ -2,17 +2,17 @@
 
 #include <concepts>
 #include <cstdint>
-#include <string_view>
 
-#include "kq/vel/String.h"
+#include "kq/vel/StringBase.h"
 #include "kq/vel/URLLexer.h"
 #include "kq/vel/Vector.h"
+#include "kq/vel/exception/Exception.h"
 
 namespace kq::vel {
 
 // A URL, or a text to be parsed as one.
 template <typename T, typename URL>
-concept URLOrText = std::same_as<T, URL> || std::convertible_to<const T&, WideString>;
+concept URLOrText = std::same_as<T, URL> || std::convertible_to<const T&, WideView>;
 
 // The path of a variable, folder or process; URLLexer.h has the grammar. The first component is the
 // machine of an Absolute URL, the process of a MachineRelative one, and else part of the path.
@@ -26,9 +26,10 @@ class QuarnURL {
   class Component {
    public:
     // The name must not be empty.
-    Component(char16_t separator, const WideString& name);
+    Component(char16_t separator, WideView name);
     // A ".." component.
-    explicit Component(char16_t separator = 0);
+    Component() : Component(0) {}
+    explicit Component(char16_t separator);
 
     char16_t separator() const { return separator_; }
     // A leading component takes no separator.
@@ -36,7 +37,7 @@ class QuarnURL {
 
     // A ".." has no name.
     const WideString& name() const;
-    void setName(const WideString& name);
+    void setName(WideView name);
 
     bool isParent() const { return isParent_; }
     void setParent(bool isParent);
@@ -64,21 +65,20 @@ class QuarnURL {
   };
 
   // Whether the text is a URL or the beginning of one, such as \\machine.
-  static bool isValidPath(const WideString& text);
-  static bool isValidName(const WideString& name);
-  static bool isValidProcessName(const WideString& name);
+  static bool isValidPath(WideView text);
+  static bool isValidName(WideView name);
+  static bool isValidProcessName(WideView name);
   // Not empty, no apostrophe first, and no control character, '\' or '/'.
-  static bool isValidComponentName(const WideString& name);
+  static bool isValidComponentName(WideView name);
 
   // Doubles every apostrophe; withApostrophes also surrounds the name with them.
-  static WideString quoteName(const WideString& name, bool withApostrophes);
-  static WideString quoteNameIfNeeded(const WideString& name, bool withApostrophes);
-  static WideString unquoteName(std::u16string_view text);
-  static WideString unquoteNameIfQuoted(const WideString& text);
+  static WideString quoteName(WideView name, bool withApostrophes);
+  static WideString quoteNameIfNeeded(WideView name, bool withApostrophes);
+  static WideString unquoteName(WideView text);
+  static WideString unquoteNameIfQuoted(WideView text);
 
   QuarnURL() = default;
-  explicit QuarnURL(const WideString& text);
-  explicit QuarnURL(const char16_t* text);
+  explicit QuarnURL(WideView text);
   QuarnURL(const Component* first, const Component* last, Kind kind);
   // The part of the URL before one of its own positions.
   QuarnURL(const QuarnURL& url, const Component* position);
@@ -88,7 +88,7 @@ class QuarnURL {
   }
 
   // Takes the text's kind, and appends its components to those already there.
-  void parse(const WideString& text);
+  void parse(WideView text);
 
   Kind kind() const { return kind_; }
   // Throws InvalidArgument for 0.
@@ -133,6 +133,8 @@ class QuarnURL {
   void deserialize(const uint8_t*& cursor, const uint8_t* end);
 
  private:
+  static void checkSeparator(char16_t separator, ThrowSite site);
+  bool isMachine(const Component& component) const;
   // Appends any component, as the leading one if it is the first.
   void push(const Component& component);
   // Goes up one level for a ".."; false when the ".." has to stay in the URL.

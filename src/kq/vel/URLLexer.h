@@ -16,7 +16,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "kq/vel/String.h"
+#include "kq/vel/StringBase.h"
 
 namespace kq::vel {
 
@@ -60,7 +60,7 @@ ScanStatus ScanHostName(const char16_t*& cursor, const char16_t* end, const char
 // Finds the component with which the text begins, after one separator if there is one: "..", or a
 // name with its quotes. A '.' that ends the text belongs to the name before it. With machineFirst,
 // two leading backslashes introduce a machine, "." or a host name. False when there is none.
-bool ScanNextComponent(std::u16string_view text, const char16_t*& begin, const char16_t*& end,
+bool ScanNextComponent(WideView text, const char16_t*& begin, const char16_t*& end,
                        bool machineFirst);
 
 constexpr bool IsURLSeparator(char16_t unit) { return unit == u'\\' || unit == u'.'; }
@@ -68,10 +68,10 @@ constexpr bool IsURLSeparator(char16_t unit) { return unit == u'\\' || unit == u
 // Whether the unit may stand in a host name between its dots.
 bool IsHostNameChar(char16_t unit);
 
-bool NameNeedsQuoting(std::u16string_view name);
+bool NameNeedsQuoting(WideView name);
 
 // The kind that the first characters announce, whether or not the rest is well formed.
-URLKind URLKindFromText(std::u16string_view text);
+URLKind URLKindFromText(WideView text);
 
 // The text with which URLs of this kind begin; "ERROR" for a value that is no kind.
 WideString URLKindPrefix(URLKind kind);
