@@ -26,8 +26,7 @@ class ACE {
   void swap(ACE& other) noexcept;
 
   // By store, then principal, then rights.
-  std::strong_ordering operator<=>(const ACE& other) const;
-  bool operator==(const ACE&) const = default;
+  std::strong_ordering operator<=>(const ACE&) const = default;
 
   // A record (see Record.h) of principal, rights and store.
   uint32_t serializedSize() const;

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "kq/vel/Guid.h"
-#include "kq/vel/String.h"
+#include "kq/vel/StringBase.h"
 #include "kq/vel/Vector.h"
 #include "security/ACE.h"
 #include "security/AccessRights.h"
@@ -25,7 +25,9 @@ class ACL {
   ACL(bool strictHostResolution, bool addDefaultHost);
   ACL(const uint8_t*& cursor, const uint8_t* end) { deserialize(cursor, end); }
   ACL(const ACL&) = default;
+  ACL(ACL&&) noexcept = default;
   ACL& operator=(const ACL&) = default;
+  ACL& operator=(ACL&&) noexcept = default;
   virtual ~ACL() = default;
 
   const vel::Vector<ACE>& aces() const { return aces_; }
@@ -64,7 +66,7 @@ class ACL {
   AccessRights nobodyRights() const;
 
   // The order of the entries counts for equality, and not for equivalence.
-  bool operator==(const ACL& other) const;
+  bool operator==(const ACL&) const = default;
   bool isEquivalent(const ACL& other) const;
 
   // A record (see Record.h) of the lists that are not empty, with a flag for strictness.

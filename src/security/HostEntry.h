@@ -3,7 +3,7 @@
 #include <compare>
 #include <cstdint>
 
-#include "kq/vel/String.h"
+#include "kq/vel/StringBase.h"
 #include "security/AccessRights.h"
 
 namespace kq::security {
@@ -13,7 +13,7 @@ namespace kq::security {
 class HostEntry {
  public:
   HostEntry() = default;
-  HostEntry(vel::WideString host, const AccessRights& rights);
+  HostEntry(vel::WideView host, const AccessRights& rights) : host_(host), rights_(rights) {}
   HostEntry(const uint8_t*& cursor, const uint8_t* end) { deserialize(cursor, end); }
   HostEntry(const HostEntry&) = default;
   HostEntry& operator=(const HostEntry&) = default;
@@ -25,8 +25,7 @@ class HostEntry {
   void swap(HostEntry& other) noexcept;
 
   // By host, ignoring case, then rights.
-  std::weak_ordering operator<=>(const HostEntry& other) const;
-  bool operator==(const HostEntry&) const = default;
+  std::weak_ordering operator<=>(const HostEntry&) const = default;
 
   // A record (see Record.h) of host and rights.
   uint32_t serializedSize() const;

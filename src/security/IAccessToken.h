@@ -5,7 +5,7 @@
 #include "kq/vel/AbsTime.h"
 #include "kq/vel/Guid.h"
 #include "kq/vel/RefCounted.h"
-#include "kq/vel/String.h"
+#include "kq/vel/StringBase.h"
 #include "kq/vel/Vector.h"
 
 namespace kq::security {
