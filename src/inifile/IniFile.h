@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "kq/vel/String.h"
+#include "kq/vel/StringBase.h"
 
 struct IniDoc;
 
