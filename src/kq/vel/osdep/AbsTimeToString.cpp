@@ -1,6 +1,7 @@
 #include "kq/vel/osdep/AbsTimeToString.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string_view>
 
 #include "kq/vel/exception/Exceptions.h"
@@ -115,7 +116,7 @@ void InsertFractionDigits(WideString& pattern, AbsTime& t, uint32_t digits) {
   if (digits > kMaxFractionDigits) throw WithLocation(InvalidArgument(), kTooManyDigits);
 
   const uint32_t scale = kPowersOfTen[digits];
-  const auto rounded = static_cast<uint32_t>(AbsTimeFractionPart(t) * scale + 0.5);
+  const auto rounded = static_cast<uint32_t>(std::lround(AbsTimeFractionPart(t) * scale));
   // The fraction goes with the carry, or a later rounding would carry it a second time.
   const bool carries = rounded >= scale || AbsTimeSecondsPart(t) != t.high;
   if (carries && t.high != INT64_MAX) t = AbsTime(t.high + 1);
