@@ -1,0 +1,123 @@
+#include "network/wire/Codec.h"
+
+#include "kq/vel/exception/Exceptions.h"
+
+namespace kq::wire {
+namespace {
+
+constexpr size_t kTypeOffset = sizeof(uint32_t);
+
+struct Reader {
+  template <class Field>
+  void read(Field& field) {
+    field = vel::Deserialize<Field>(cursor, end);
+  }
+  void read(Fault& fault) {
+    fault = vel::Deserialize<Fault>(cursor, end);
+    if (IsOutOfReach(fault)) throw ProtocolError("unknown fault");
+  }
+  void read(ValueBytes& value) {
+    value = {std::exchange(cursor, end), end};
+    if (value.size() > kMaxValueSize) throw ProtocolError("value too large");
+  }
+
+  const uint8_t* cursor;
+  const uint8_t* end;
+};
+
+// Reads the fields of the alternative that has the given type.
+template <class Variant, size_t Index = 0>
+void ReadMessage(uint8_t type, Reader& reader, std::optional<Variant>& result) {
+  if constexpr (Index == std::variant_size_v<Variant>) {
+    throw ProtocolError("message of the wrong direction");
+  } else {
+    using Message = std::variant_alternative_t<Index, Variant>;
+    if (type != Message::kType) return ReadMessage<Variant, Index + 1>(type, reader, result);
+    Message& message = std::get<Index>(result.emplace(std::in_place_index<Index>));
+    std::apply([&](auto&... fields) { (reader.read(fields), ...); }, Message::fields(message));
+  }
+}
+
+template <class Variant>
+std::optional<Variant> Take(ByteQueue& in) {
+  std::optional<Variant> message;
+  const std::span<const uint8_t> bytes = in.bytes();
+  const std::optional<size_t> size = MessageSize(bytes);
+  if (!size || bytes.size() < *size) return message;
+
+  Reader reader{bytes.data() + kHeaderSize, bytes.data() + *size};
+  try {
+    ReadMessage(bytes[kTypeOffset], reader, message);
+  } catch (const vel::Exception&) {
+    throw ProtocolError("malformed message");
+  }
+  if (reader.cursor != reader.end) throw ProtocolError("message too long");
+  const Hello* hello = std::get_if<Hello>(&*message);
+  if (hello && (hello->magic != kMagic || hello->version != kVersion))
+    throw ProtocolError("another version");
+  in.consume(*size);
+  return message;
+}
+
+uint64_t MeasureValue(const VarData& value) {
+  try {
+    return uint64_t{value.payloadSize(VarData::kCompact)} + sizeof(value.typeWord());
+  } catch (const vel::OutOfRange&) {
+    return UINT64_MAX;
+  }
+}
+
+}  // namespace
+
+OutgoingValue::OutgoingValue(const VarData& value) : value_(value), size_(MeasureValue(value)) {}
+
+void OutgoingValue::encode(std::span<uint8_t> room) const {
+  uint8_t* cursor = room.data();
+  value_.serialize(cursor, cursor + room.size(), size(), VarData::kCompact);
+}
+
+std::optional<size_t> MessageSize(std::span<const uint8_t> bytes) {
+  if (bytes.size() < kHeaderSize) return std::nullopt;
+  const uint8_t* cursor = bytes.data();
+  const auto length = vel::Deserialize<uint32_t>(cursor, cursor + kHeaderSize);
+  const uint8_t type = bytes[kTypeOffset];
+
+  if (type < Hello::kType || type > BrowseEnd::kType) throw ProtocolError("unknown message");
+  const bool hasValue = type == Write::kType || type == Update::kType || type == BrowseEntry::kType;
+  const size_t size = sizeof length + size_t{length};
+  if (size < kHeaderSize || size > kMaxPlainSize + (hasValue ? kMaxValueSize : 0))
+    throw ProtocolError("impossible length");
+  return size;
+}
+
+std::optional<ClientMessage> TakeClientMessage(ByteQueue& in) { return Take<ClientMessage>(in); }
+
+std::optional<EngineMessage> TakeEngineMessage(ByteQueue& in) { return Take<EngineMessage>(in); }
+
+std::optional<ItemId> ItemWrittenBy(std::span<const uint8_t> message) {
+  if (message[kTypeOffset] != Write::kType) return std::nullopt;
+  const uint8_t* cursor = message.data() + kHeaderSize;
+  return vel::Deserialize<ItemId>(cursor, message.data() + message.size());
+}
+
+std::optional<VarData> DecodeValue(ValueBytes bytes) {
+  const uint8_t* cursor = bytes.data();
+  const uint8_t* const end = cursor + bytes.size();
+  VarData value;
+  try {
+    value.deserialize(cursor, end, VarData::kCompact);
+  } catch (const vel::DeserializationError&) {
+    return std::nullopt;
+  }
+  if (cursor != end) return std::nullopt;
+  return value;
+}
+
+VarData ReceivedValue(ValueBytes bytes) {
+  if (bytes.empty()) return {};
+  std::optional<VarData> value = DecodeValue(bytes);
+  if (!value) throw ProtocolError("bytes that hold no value");
+  return std::move(*value);
+}
+
+}  // namespace kq::wire
