@@ -32,7 +32,8 @@ function(hoskel_add_layer name)
   target_link_libraries(${name} PUBLIC ${arg_LINKS})
 endfunction()
 
-# A shared library that exports EXPORTS and nothing else. "Name@2" also fixes a Windows ordinal.
+# A shared library that exports EXPORTS and nothing else. On Windows "Name@2" is exported,
+# and so imported, by that ordinal alone.
 function(hoskel_add_module name)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "SOURCES;LINKS;EXPORTS")
   hoskel_find_sources(sources ${arg_SOURCES})
@@ -40,7 +41,7 @@ function(hoskel_add_module name)
   target_link_libraries(${name} PRIVATE ${arg_LINKS})
 
   if(WIN32)
-    list(TRANSFORM arg_EXPORTS REPLACE "@" " @")
+    list(TRANSFORM arg_EXPORTS REPLACE "@(.*)" " @\\1 NONAME")
     list(JOIN arg_EXPORTS "\n" exports)
     set(list ${CMAKE_CURRENT_BINARY_DIR}/${name}.def)
     file(CONFIGURE OUTPUT ${list} CONTENT "EXPORTS\n${exports}\n")

@@ -55,6 +55,9 @@ class IQuarnBrowserReceiver : public IUnknown {
 // Used by one thread at a time.
 class IQuarnBrowser : public IUnknown {
  public:
+  static constexpr vel::Guid kId{
+      0x3E9A71C5, 0x58B2, 0x4D0E, {0xA6, 0x14, 0x7F, 0x0C, 0x92, 0x3B, 0xE8, 0x51}};
+
   // Lists \\, \\machine or a process or folder below it. Returns when the listing is there, or
   // fails within a bounded time.
   virtual HResult browse(const char16_t* path) = 0;

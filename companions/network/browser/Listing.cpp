@@ -1,0 +1,72 @@
+#include "network/browser/Listing.h"
+
+#include <future>
+
+#include "interfaces/NetworkResults.h"
+#include "network/wire/Codec.h"
+
+namespace kq::net {
+namespace {
+
+// A silent engine is noticed much sooner. This ends a slow name server or an endless listing.
+constexpr std::chrono::seconds kLongestListing{30};
+
+class Request final : private ConnectionHandler {
+ public:
+  Request(ISession& session, const wire::Browse& question, Listing& listing)
+      : listing_(listing), loop_(session.newLoop()) {
+    wire::Append(unsent_, question);
+  }
+  Request(const Request&) = delete;
+  Request& operator=(const Request&) = delete;
+  ~Request() {
+    loop_->stop();
+    if (connection_) connection_->close();
+  }
+
+  HResult ask(const vel::WideString& machine) {
+    std::future<HResult> result = result_.get_future();
+    loop_->post([this, machine] { connection_ = loop_->connect(machine, *this); });
+    if (result.wait_for(kLongestListing) != std::future_status::ready) return hresult::kTimedOut;
+    return result.get();
+  }
+
+ private:
+  void onConnected() override { onRoom(); }
+
+  void onRoom() override {
+    unsent_.consume(connection_->trySend(unsent_.bytes()));
+    if (!unsent_.empty()) connection_->awaitRoom();
+  }
+
+  void onMessage(const wire::EngineMessage& message) override {
+    if (const auto* end = std::get_if<wire::BrowseEnd>(&message)) {
+      connection_->close();
+      return result_.set_value(ResultOf(end->fault));
+    }
+    const auto* entry = std::get_if<wire::BrowseEntry>(&message);
+    if (!entry) throw wire::ProtocolError("no part of a listing");
+    listing_.push_back({entry->kind, entry->name, wire::ReceivedValue(entry->value)});
+  }
+
+  void onLost(wire::Fault fault) override { result_.set_value(ResultOf(fault)); }
+
+  // Owned by the loop's thread until it is stopped.
+  Listing& listing_;
+  wire::ByteQueue unsent_;
+  std::promise<HResult> result_;
+  const std::shared_ptr<EventLoop> loop_;
+  std::shared_ptr<Connection> connection_;
+};
+
+}  // namespace
+
+HResult FetchListing(ISession& session, const vel::WideString& machine, const vel::WideString& path,
+                     Listing& listing) {
+  const wire::Browse question{path};
+  if (wire::EncodedSize(question) > wire::kMaxPlainSize) return hresult::kInvalidPath;
+  const HResult result = Request(session, question, listing).ask(machine);
+  return result == hresult::kInvalidURL ? hresult::kInvalidPath : result;
+}
+
+}  // namespace kq::net

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <memory>
+#include <unordered_map>
+
+#include "network/realtime/Channel.h"
+#include "network/realtime/Outbox.h"
+#include "network/sockets/EventLoop.h"
+
+namespace kq::net {
+
+// All items on one machine. While there are any it keeps a connection to that machine's engine, and
+// opens them anew each time it has had to connect again.
+class Link final : private ConnectionHandler {
+ public:
+  // Both loops must be stopped, and `close` called, before this is destroyed.
+  Link(vel::WideString machine, EventLoop& loop, EventLoop& sendingLoop);
+
+  // On any thread.
+  void add(std::shared_ptr<Channel> channel);
+  void setDelivery(const wire::SetDelivery& change);
+  // The item stays open at the engine until its writes are settled.
+  void remove(wire::ItemId item);
+  Outbox& outbox() { return outbox_; }
+
+  // Once the loops have stopped.
+  void close() noexcept;
+
+ private:
+  struct Entry {
+    std::shared_ptr<Channel> channel;
+    bool leaving = false;
+  };
+
+  void onConnected() override;
+  void onMessage(const wire::EngineMessage& message) override;
+  void onRoom() override { outbox_.onRoom(); }
+  void onTick() override { outbox_.onTick(); }
+  void onLost(wire::Fault fault) override;
+
+  Channel* find(wire::ItemId item);
+  void dial();
+  void dialLater();
+  void hangUp();
+  void finishWrites(const Outbox::Run& run, HResult result);
+  void closeIfLeft(wire::ItemId item);
+
+  const vel::WideString machine_;
+  EventLoop& loop_;
+  Outbox outbox_;
+
+  // Owned by the loop's thread.
+  std::unordered_map<wire::ItemId, Entry> items_;
+  std::shared_ptr<Connection> connection_;  // Null between attempts.
+  bool connected_ = false;
+  bool dialPlanned_ = false;
+  std::chrono::milliseconds backOff_;
+};
+
+}  // namespace kq::net

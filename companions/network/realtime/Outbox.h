@@ -1,0 +1,103 @@
+#pragma once
+
+#include <deque>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+#include "interfaces/RealTime.h"
+#include "network/realtime/Transmitter.h"
+#include "network/wire/Codec.h"
+
+namespace kq::net {
+
+// The sending side of a link: all that goes to the engine, in order, and the account of every write
+// from its acceptance to its outcome.
+class Outbox {
+ public:
+  // Nothing for no limit.
+  using Deadline = std::optional<std::chrono::steady_clock::time_point>;
+
+  // Writes of one item that follow each other.
+  struct Run {
+    wire::ItemId item;
+    uint64_t count;
+  };
+
+  explicit Outbox(EventLoop& sendingLoop) : transmitter_(mutex_, sendingLoop) {}
+
+  // On any thread.
+
+  // Makes an item a writer, or changes the size of its buffer. Below 2 it has none.
+  void setWriter(wire::ItemId item, uint32_t bufferSize);
+  HResult write(wire::ItemId item, const VarData& value);
+  std::optional<BufferStatus> bufferStatus(wire::ItemId item) const;
+  void sendNow();
+  // Waits until the writes accepted so far are settled. Gives kTimedOut, kAborted, or the failure
+  // of a write that no call has reported yet.
+  HResult awaitWrites(Deadline deadline);
+
+  // On the link's thread. Those that name an item do nothing unless it is a writer.
+
+  void attach(std::shared_ptr<Connection> connection);
+  // Unsent values go back to their buffers. Returns all other writes that had no answer.
+  std::vector<Run> detach(wire::Fault fault);
+  template <class Message>
+  void send(const Message& message) {
+    Lock lock(mutex_);
+    wire::Append(transmitter_.queue(), message);
+    transmitter_.sendSoon(lock);
+  }
+  void onRoom();
+  void onTick();
+
+  // While an item has a fault its writes wait in its buffer, or fail if it has none.
+  void setFault(wire::ItemId item, wire::Fault fault);
+  // Takes the oldest unanswered writes, at most `count`. Throws ProtocolError if there are none.
+  Run takeAnswered(uint64_t count);
+  // Takes the item's buffer away. Returns the writes that were waiting in it.
+  Run abandon(wire::ItemId item);
+  // Records the outcome of writes that were returned above, once their item has been told.
+  void settle(const Run& run, HResult result);
+  // Forgets the item, unless it has writes that aren't settled.
+  bool removeIfSettled(wire::ItemId item);
+
+  // Once the loops have stopped: ends all waits, and refuses all writes.
+  void abort() noexcept;
+
+ private:
+  using Lock = Transmitter::Lock;
+
+  struct Writer {
+    bool hasBuffer() const { return bufferSize > 1; }
+    uint64_t held() const { return accepted - answered; }
+
+    uint32_t bufferSize = 0;
+    wire::Fault fault = wire::Fault::Disconnected;
+    // Counts of writes, each of which trails the one before it.
+    uint64_t accepted = 0;
+    uint64_t answered = 0;
+    uint64_t settled = 0;
+    // Messages that wait for the fault to clear.
+    wire::ByteQueue waiting;
+    uint64_t waitingCount = 0;
+  };
+
+  Writer* find(wire::ItemId item);
+  // The count to raise for the item's next writes.
+  uint64_t& runOf(wire::ItemId item);
+  void takeBackUnsent(Lock& lock);
+
+  // Guards all below.
+  mutable std::mutex mutex_;
+  Transmitter transmitter_;
+  std::unordered_map<wire::ItemId, Writer> writers_;
+  std::deque<Run> unanswered_;  // In the order of sending.
+  uint64_t losses_ = 0;
+  uint64_t lossesReported_ = 0;
+  HResult lastLoss_ = hresult::kOk;
+  bool aborted_ = false;
+  std::condition_variable settled_;
+};
+
+}  // namespace kq::net

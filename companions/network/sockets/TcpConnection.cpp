@@ -1,0 +1,154 @@
+#include "network/sockets/TcpConnection.h"
+
+#include <bit>
+
+#include "kq/vel/osdep/HostInfo.h"
+#include "network/sockets/Machines.h"
+#include "network/wire/Codec.h"
+#include "network/wire/Settings.h"
+
+namespace kq::net {
+namespace {
+
+using asio::ip::tcp;
+using wire::Fault;
+
+constexpr size_t kReceiveSize = 64 << 10;
+
+std::optional<uint32_t> Resolve(const vel::WideString& machine) {
+  try {
+    return vel::osdep::GetRemoteHostAddress(machine);
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
+
+}  // namespace
+
+template <class... Arguments>
+auto TcpConnection::then(void (TcpConnection::*step)(Arguments...)) {
+  return [self = shared_from_this(), step](Arguments... arguments) {
+    try {
+      if (self->handler_) ((*self).*step)(arguments...);
+    } catch (const wire::ProtocolError&) {
+      self->fail(Fault::ProtocolViolation);
+    } catch (const std::exception&) {
+      self->fail(Fault::Disconnected);
+    }
+  };
+}
+
+void TcpConnection::start(const vel::WideString& machine) {
+  const auto dial = then(&TcpConnection::dial);
+  if (IsPlainlyLocal(machine)) return loop_.post([dial] { dial(vel::osdep::kLoopbackAddress); });
+
+  // A lookup can't be cancelled and may take long, so nobody ever waits for its thread.
+  std::thread([machine, dial, weakLoop = loop_.weak_from_this()] {
+    const std::optional<uint32_t> address = Resolve(machine);
+    try {
+      if (const auto loop = weakLoop.lock()) loop->post([dial, address] { dial(address); });
+    } catch (const std::bad_alloc&) {
+      // The caller's own time-out ends this attempt.
+    }
+  }).detach();
+}
+
+void TcpConnection::dial(std::optional<uint32_t> address) {
+  if (!address) return fail(Fault::NameNotResolved);
+  socket_.emplace(loop_.context(), tcp::v4());
+  socket_->set_option(tcp::no_delay(true));
+  socket_->set_option(tcp::socket::linger(true, 0));
+  socket_->non_blocking(true);
+
+  const asio::ip::address_v4 host(std::bit_cast<asio::ip::address_v4::bytes_type>(*address));
+  socket_->async_connect({host, loop_.port()}, then(&TcpConnection::onDialled));
+  loop_.postAfter(wire::kHeartbeatInterval, then(&TcpConnection::onTick));
+}
+
+void TcpConnection::onDialled(std::error_code error) {
+  if (error == asio::error::connection_refused) return fail(Fault::NothingListening);
+  if (error) return fail(Fault::NoRoute);
+  // With nothing listening, the system may pick the engine's port for our own end.
+  if (socket_->local_endpoint() == socket_->remote_endpoint()) return fail(Fault::NothingListening);
+
+  phase_ = Phase::Greeting;
+  silentTicks_ = 0;
+  wire::ByteQueue hello;
+  wire::Append(hello, wire::Hello{});
+  if (trySend(hello.bytes()) != hello.size()) return fail(Fault::Disconnected);
+  receive();
+}
+
+void TcpConnection::receive() {
+  if (received_.empty() && std::exchange(trimDue_, false)) received_.trim();
+  const std::span<uint8_t> room = received_.prepare(kReceiveSize);
+  socket_->async_read_some(asio::buffer(room.data(), room.size()),
+                           then(&TcpConnection::onReceived));
+}
+
+void TcpConnection::onReceived(std::error_code error, size_t count) {
+  if (error) return fail(Fault::Disconnected);
+  received_.commit(count);
+  silentTicks_ = 0;
+
+  while (const auto message = wire::TakeEngineMessage(received_)) {
+    if (std::holds_alternative<wire::Hello>(*message) != (phase_ == Phase::Greeting))
+      throw wire::ProtocolError("the greeting comes first, and once");
+    if (std::exchange(phase_, Phase::Talking) == Phase::Greeting) {
+      handler_->onConnected();
+    } else if (!std::holds_alternative<wire::Heartbeat>(*message)) {
+      handler_->onMessage(*message);
+    }
+    if (!handler_) return;
+  }
+  receive();
+}
+
+// Silence is counted in ticks and not read off a clock: however long a callback holds this thread,
+// or a debugger the process, it makes one tick.
+void TcpConnection::onTick() {
+  if (++silentTicks_ > wire::kMissedHeartbeatLimit)
+    return fail(phase_ == Phase::Dialling ? Fault::NoRoute : Fault::Disconnected);
+  trimDue_ = true;
+  loop_.postAfter(wire::kHeartbeatInterval, then(&TcpConnection::onTick));
+  handler_->onTick();
+}
+
+size_t TcpConnection::trySend(std::span<const uint8_t> bytes) noexcept {
+  // Windows takes any amount at once, and pins it all.
+  constexpr size_t kMostAtOnce = 1 << 20;
+  const std::lock_guard lock(sendMutex_);
+  size_t sent = 0;
+  // A broken connection is left for the receiving side to find.
+  std::error_code error;
+  while (socket_ && !error && sent < bytes.size()) {
+    const size_t count = std::min(bytes.size() - sent, kMostAtOnce);
+    sent += socket_->send(asio::buffer(bytes.data() + sent, count), 0, error);
+  }
+  return sent;
+}
+
+void TcpConnection::awaitRoom() { loop_.post(then(&TcpConnection::watchRoom)); }
+
+void TcpConnection::watchRoom() {
+  socket_->async_wait(tcp::socket::wait_write, then(&TcpConnection::onRoom));
+}
+
+void TcpConnection::onRoom(std::error_code) { handler_->onRoom(); }
+
+void TcpConnection::fail(Fault fault) {
+  ConnectionHandler* const handler = handler_;
+  close();
+  if (handler) handler->onLost(fault);
+}
+
+void TcpConnection::close() noexcept {
+  handler_ = nullptr;
+  const std::lock_guard lock(sendMutex_);
+  // Closed first, because the destructor would switch the discarding off.
+  std::error_code ignored;
+  if (socket_) socket_->close(ignored);
+  socket_.reset();
+}
+
+}  // namespace kq::net

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <mutex>
+#include <optional>
+
+#include <asio/ip/tcp.hpp>
+
+#include "network/sockets/AsioLoop.h"
+#include "network/wire/ByteQueue.h"
+
+namespace kq::net {
+
+// Finds a machine, connects to its engine, greets it, and then passes its messages on for as long
+// as they keep coming.
+class TcpConnection final : public Connection, public std::enable_shared_from_this<TcpConnection> {
+ public:
+  TcpConnection(AsioLoop& loop, ConnectionHandler& handler) : loop_(loop), handler_(&handler) {}
+
+  void start(const vel::WideString& machine);
+
+  size_t trySend(std::span<const uint8_t> bytes) noexcept override;
+  void awaitRoom() override;
+  void close() noexcept override;
+
+ private:
+  enum class Phase { Dialling, Greeting, Talking };
+
+  // A completion handler that calls `step` unless the connection has closed.
+  template <class... Arguments>
+  auto then(void (TcpConnection::*step)(Arguments...));
+
+  void dial(std::optional<uint32_t> address);
+  void onDialled(std::error_code error);
+  void receive();
+  void onReceived(std::error_code error, size_t count);
+  void watchRoom();
+  void onRoom(std::error_code);
+  void onTick();
+  void fail(wire::Fault fault);
+
+  AsioLoop& loop_;
+
+  // Owned by the loop's thread.
+  ConnectionHandler* handler_;  // Null once closed.
+  Phase phase_ = Phase::Dialling;
+  wire::ByteQueue received_;
+  int silentTicks_ = 0;
+  bool trimDue_ = false;
+
+  // Other threads only send, and under the mutex; the loop's thread takes it to close.
+  std::mutex sendMutex_;
+  std::optional<asio::ip::tcp::socket> socket_;
+};
+
+}  // namespace kq::net
