@@ -25,7 +25,8 @@ bool IsMachineName(vel::WideView name) { return !name.empty() && name.find(u'\\'
 }  // namespace
 
 bool KTP_RegisterBrowserMachine(const char16_t* machine) {
-  return IsMachineName(machine) && WithMachinesKey([&](RegKey& key) { key.setString(machine, u""); });
+  return IsMachineName(machine) &&
+         WithMachinesKey([&](RegKey& key) { key.setString(machine, u""); });
 }
 
 bool KTP_UnregisterBrowserMachine(const char16_t* machine) {

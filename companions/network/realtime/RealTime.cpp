@@ -10,7 +10,8 @@ namespace {
 
 // Nothing for a text that is not \\machine\..., or that no message could hold.
 std::optional<vel::WideString> MachineOf(const vel::WideString& text) {
-  if (wire::EncodedSize(wire::Open{0, false, false, 0, text}) > wire::kMaxPlainSize) return std::nullopt;
+  if (wire::EncodedSize(wire::Open{0, false, false, 0, text}) > wire::kMaxPlainSize)
+    return std::nullopt;
   try {
     const vel::QuarnURL url(text);
     if (url.kind() == vel::QuarnURL::Kind::MachineRelative) return u".";

@@ -1,0 +1,253 @@
+#include "interfaces/RealTime.h"
+
+#include <deque>
+#include <future>
+#include <mutex>
+
+#include <gtest/gtest.h>
+
+#include "companions/network/ScriptedEngine.h"
+#include "interfaces/Sockets.h"
+#include "quarn/hxstatic/DataQuality.h"
+#include "support/Bytes.h"
+
+namespace kq::net {
+namespace {
+
+using wire::Fault;
+using Lines = std::vector<std::string>;
+
+constexpr uint16_t kSubscriber = ItemRequest::Deliver;
+constexpr uint16_t kWriter = ItemRequest::Write | ItemRequest::WriteCompletion;
+constexpr uint32_t kPatience = std::chrono::milliseconds(test::kDeadline).count();
+
+std::string Hex(uint64_t number) { return (testing::Message() << std::hex << number).GetString(); }
+
+// Writes each notification down as a line.
+class Journal final : public ComObject<IQuarnRealTimeReceiver3> {
+ public:
+  void OnNotify(void*) override {}
+  void OnItemAcknowledged(void*, uint64_t) override { add("acknowledged"); }
+  void OnItemStateChanged(void*, uint32_t state, HResult result, uint32_t) override {
+    add("state " + std::to_string(state) + " " + Hex(static_cast<uint32_t>(result)));
+  }
+  void OnWriteComplete(void*, uint64_t, HResult result) override {
+    add("written " + Hex(static_cast<uint32_t>(result)));
+  }
+  void OnDataUpdate(void*, uint32_t present, const VarData* value, uint64_t quality, uint32_t,
+                    const vel::AbsTime*) override {
+    add(present & Present::Value ? "value " + std::to_string(value->toInt32())
+                                 : "quality " + Hex(quality));
+    if (duringUpdate) duringUpdate();
+  }
+
+  // The next `count` lines, or those that have come by the deadline.
+  Lines next(size_t count) {
+    Lines taken;
+    std::ignore = test::WaitUntil([&] {
+      const std::lock_guard lock(mutex_);
+      for (; taken.size() < count && !lines_.empty(); lines_.pop_front())
+        taken.push_back(lines_.front());
+      return taken.size() == count;
+    });
+    return taken;
+  }
+
+  std::function<void()> duringUpdate;
+
+ private:
+  void add(std::string line) {
+    const std::lock_guard lock(mutex_);
+    lines_.push_back(std::move(line));
+  }
+
+  std::mutex mutex_;
+  std::deque<std::string> lines_;
+};
+
+class RealTimeLayer : public testing::Test {
+ protected:
+  using Item = ComPtr<IQuarnRealTimeItem>;
+
+  void SetUp() override {
+    StartQuarnSockets();
+    ComPtr<IUnknown> object;
+    ASSERT_TRUE(NewQuarnRealTime(0, journal_.get(), object.put()));
+    ASSERT_EQ(Query(*object, layer_), hresult::kOk);
+  }
+  void TearDown() override { StopQuarnSockets(); }
+
+  Item create(uint16_t access, uint32_t bufferSize = 0, const char16_t* url = uR"(\\.\p\v)") {
+    const ItemRequest request{.mask = ItemRequest::Access | ItemRequest::BufferSize,
+                              .access = access,
+                              .bufferSize = bufferSize};
+    ComPtr<IUnknown> object;
+    Item item;
+    if (Succeeded(layer_->createItem(url, nullptr, &request, object.put()))) Query(*object, item);
+    return item;
+  }
+
+  // Takes a connection, and opens its one item.
+  void open() {
+    engine_.accept();
+    id_ = engine_.expect<wire::Open>().item;
+    engine_.peer().send(wire::Status{id_, Fault::None});
+    expect({"acknowledged", "state 17 0"});
+  }
+
+  void update(double value, wire::Epoch epoch = 0) {
+    engine_.peer().send(wire::Update{id_, epoch, 0, vel::AbsTime(value), {}}, VarData(value));
+  }
+  void expect(const Lines& lines) { EXPECT_EQ(journal_->next(lines.size()), lines); }
+  VarData nextWritten() { return wire::DecodeValue(engine_.expect<wire::Write>().value).value(); }
+
+  static HResult write(const Item& item, double number) {
+    const VarData value(number);
+    return item->write(&value);
+  }
+  static void setAccess(const Item& item, uint16_t access) {
+    const ItemRequest request{.mask = ItemRequest::Access, .access = access};
+    ASSERT_EQ(item->setRequest(&request), hresult::kOk);
+  }
+
+  test::ScriptedEngine engine_;
+  ComPtr<Journal> journal_ = MakeComObject<Journal>();
+  ComPtr<IQuarnRealTime> layer_;
+  wire::ItemId id_ = 0;
+};
+
+TEST_F(RealTimeLayer, ItemsOnThisMachineShareOneConnection) {
+  const Item first = create(kSubscriber, 0, uR"(\\.\p\a)");
+  const Item second = create(kSubscriber, 0, uR"(\\LocalHost\p\b)");
+  engine_.accept();
+  EXPECT_NE(engine_.expect<wire::Open>().item, engine_.expect<wire::Open>().item);
+  EXPECT_FALSE(create(kSubscriber, 0, uR"(\\host\p\\v)"));
+}
+
+TEST_F(RealTimeLayer, NothingListeningGivesItsQualityFirst) {
+  engine_.stopListening();
+  const Item item = create(kSubscriber);
+  expect({"quality 100000", "state 18 8abc0011"});
+}
+
+TEST_F(RealTimeLayer, ReconnectsAfterGarbageAndAnnouncesTheCurrentValue) {
+  const Item item = create(kSubscriber);
+  open();
+  engine_.peer().send(wire::Update{id_, 0, 0, {}, test::FromHex("FFFFFFFF")});
+  expect({"quality 200000", "state 18 8abc0001"});
+
+  engine_.accept();
+  engine_.expect<wire::Open>();
+  update(5);
+  engine_.peer().send(wire::Status{id_, Fault::None});
+  expect({"acknowledged", "state 17 0", "value 5"});
+}
+
+TEST_F(RealTimeLayer, DropsValuesFromBeforeDeliveryWasLastSwitchedOn) {
+  const Item item = create(kSubscriber);
+  open();
+  setAccess(item, 0);
+  setAccess(item, kSubscriber);
+  EXPECT_FALSE(engine_.expect<wire::SetDelivery>().deliver);
+  const wire::Epoch epoch = engine_.expect<wire::SetDelivery>().epoch;
+  update(1);
+  update(2, epoch);
+  expect({"value 2"});
+}
+
+TEST_F(RealTimeLayer, AFullReadBufferDropsItsOldestAndSaysSo) {
+  const Item item = create(kSubscriber | ItemRequest::BufferedRead, 2);
+  open();
+  for (double value : {1, 2, 3}) update(value);
+  expect({"value 1", "value 2", "value 3"});
+
+  const std::tuple<HResult, double, uint64_t> reads[] = {
+      {hresult::kOk, 2, DataQuality::ClientReadBufferOverflowed},
+      {hresult::kOk, 3, DataQuality::Good},
+      {hresult::kNoNewValue, 3, DataQuality::Good}};
+  for (const auto& expected : reads) {
+    VarData value;
+    uint64_t quality = 0;
+    const HResult result = item->read(nullptr, &value, &quality, nullptr, nullptr, nullptr);
+    EXPECT_EQ(std::tuple(result, value.toDouble(), quality), expected);
+  }
+}
+
+TEST_F(RealTimeLayer, ReleaseWaitsForTheRunningNotificationWhichHoldsUpNoWrite) {
+  std::promise<void> proceed;
+  journal_->duringUpdate = [gate = proceed.get_future().share()] { gate.wait(); };
+  Item item = create(kSubscriber | ItemRequest::Write);
+  open();
+  update(1);
+  expect({"value 1"});
+
+  for (int i = 0; i < 1000; ++i) write(item, i);
+  for (int i = 0; i < 1000; ++i) EXPECT_EQ(nextWritten().toInt32(), i);
+
+  auto release = std::async(std::launch::async, [&] { item.reset(); });
+  EXPECT_EQ(release.wait_for(std::chrono::milliseconds(50)), std::future_status::timeout);
+  proceed.set_value();
+  release.get();
+  engine_.peer().send(wire::WritesDone{1000, Fault::None});
+  EXPECT_EQ(layer_->flush(kPatience), hresult::kOk);
+}
+
+TEST_F(RealTimeLayer, FlushReportsATimeOutAndEachLossOnce) {
+  const Item item = create(kWriter);
+  open();
+  for (double value : {1, 2, 3}) ASSERT_EQ(write(item, value), hresult::kOk);
+  EXPECT_EQ(layer_->flush(1), hresult::kTimedOut);
+
+  engine_.peer().send(wire::WritesDone{1, Fault::None});
+  engine_.peer().send(wire::WritesDone{1, Fault::AccessDenied});
+  expect({"written 0", "written 8abc0064"});
+  engine_.hangUp();
+  expect({"written 8abc0010", "state 18 8abc0010"});
+
+  EXPECT_EQ(write(item, 4), hresult::kDisconnected);
+  EXPECT_EQ(layer_->flush(IQuarnRealTime::kNoWait), hresult::kOk);
+  EXPECT_EQ(layer_->flush(kPatience), hresult::kDisconnected);
+  EXPECT_EQ(layer_->flush(kPatience), hresult::kOk);
+}
+
+TEST_F(RealTimeLayer, UnsentValuesWaitInTheBufferAndOutliveTheItem) {
+  Item item = create(ItemRequest::Write, 3);
+  open();
+  // More than the system's buffers take, so neither it nor what follows can have left.
+  const test::Bytes bytes(64 << 20, 1);
+  const VarData large = VarData::newRaw(bytes.data(), bytes.size());
+  ASSERT_EQ(item->write(&large), hresult::kOk);
+  ASSERT_EQ(write(item, 2), hresult::kOk);
+  engine_.hangUp();
+  expect({"state 18 8abc0010"});
+  ASSERT_EQ(write(item, 3), hresult::kOk);
+  EXPECT_EQ(write(item, 4), hresult::kBufferFull);
+  item.reset();
+
+  engine_.accept();
+  engine_.peer().send(wire::Status{engine_.expect<wire::Open>().item, Fault::None});
+  EXPECT_TRUE(nextWritten() == large);
+  EXPECT_EQ(nextWritten().toDouble(), 2);
+  EXPECT_EQ(nextWritten().toDouble(), 3);
+  engine_.peer().send(wire::WritesDone{3, Fault::None});
+  EXPECT_EQ(layer_->flush(kPatience), hresult::kOk);
+}
+
+TEST_F(RealTimeLayer, RefusesAValueBeyondTheLimit) {
+  const Item item = create(kWriter, 2);
+  const test::Bytes bytes(wire::kMaxValueSize);
+  const VarData value = VarData::newRaw(bytes.data(), bytes.size());
+  EXPECT_EQ(item->write(&value), hresult::kInvalidArgument);
+}
+
+TEST_F(RealTimeLayer, StoppingTheServiceEndsAnEndlessFlush) {
+  const Item item = create(kWriter, 2);
+  ASSERT_EQ(write(item, 1), hresult::kOk);
+  auto flush = std::async(std::launch::async, [&] { return layer_->flush(layer_->kForever); });
+  StopQuarnSockets();
+  EXPECT_EQ(flush.get(), hresult::kAborted);
+  EXPECT_EQ(write(item, 2), hresult::kAborted);
+}
+
+}  // namespace
+}  // namespace kq::net

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <string>
+
+#include "support/System.h"
+#include "support/WirePeer.h"
+
+namespace kq::test {
+
+// Listens where the network layer will look for its engine, and lets the test play that engine.
+// What doesn't happen as the test expects throws.
+class ScriptedEngine {
+ public:
+  ScriptedEngine() {
+    SetEnvironment("HOSKEL_PORT", std::to_string(acceptor_.local_endpoint().port()));
+    acceptor_.non_blocking(true);
+  }
+
+  // Takes the next connection, and returns its greeting.
+  void accept() {
+    asio::ip::tcp::socket socket(context_);
+    std::error_code error;
+    if (!WaitUntil([&] { return acceptor_.accept(socket, error), !error; }))
+      throw std::runtime_error("nobody connected");
+    peer_.emplace(std::move(socket));
+    peer_->send(expect<wire::Hello>());
+  }
+
+  template <class Message>
+  Message expect() {
+    return std::get<Message>(peer_->fromClient().value());
+  }
+
+  WirePeer& peer() { return *peer_; }
+  void hangUp() { peer_.reset(); }
+  void stopListening() { acceptor_.close(); }
+
+ private:
+  asio::io_context context_;
+  asio::ip::tcp::acceptor acceptor_{context_, {asio::ip::address_v4::loopback(), 0}};
+  std::optional<WirePeer> peer_;
+};
+
+}  // namespace kq::test
