@@ -27,7 +27,8 @@ constexpr char16_t kTagLibrary[] = u"Tag.dll";
 void Register(const char16_t* key, const char16_t* name, const vel::WideString& value) {
   constexpr char16_t kNoPrefix[] = u"";
   try {
-    if (RegKey(RegKey::LocalMachine, key, true, false, kNoPrefix).getString(name).view() == value.view())
+    if (RegKey(RegKey::LocalMachine, key, true, false, kNoPrefix).getString(name).view() ==
+        value.view())
       return;
   } catch (const vel::Exception&) {
     // Missing, or of another type.
@@ -42,10 +43,11 @@ Configuration OpenConfiguration(const vel::WideString& companionFolder) {
     return Configuration();
   } catch (const QCSException& error) {
     const auto information = platform::TakeErrorInformation();
-    const vel::WideString reason = information
-                                       ? vel::WideString(information->description)
-                                       : u"qcs and qcsutils can't be loaded from " + companionFolder;
-    throw WithLocation(QCSException(vel::AnsiString(reason), static_cast<HResult>(error.errorCode())));
+    const vel::WideString reason =
+        information ? vel::WideString(information->description)
+                    : u"qcs and qcsutils can't be loaded from " + companionFolder;
+    throw WithLocation(
+        QCSException(vel::AnsiString(reason), static_cast<HResult>(error.errorCode())));
   }
 }
 
@@ -70,8 +72,10 @@ vel::WideString CompanionFolder() {
 void SetUpMachine(const vel::WideString& companionFolder) {
   vel::WideString folder = companionFolder;
   vel::osdep::AppendBackslash(folder);
-  if (!vel::osdep::IsAbsolutePath(folder) || vel::AnsiString(folder).size() >= QcsRegistry::kPathRoom)
-    throw WithLocation(vel::InvalidArgument2("The path of the companions is relative or too long: " + vel::AnsiString(folder)));
+  if (!vel::osdep::IsAbsolutePath(folder) ||
+      vel::AnsiString(folder).size() >= QcsRegistry::kPathRoom)
+    throw WithLocation(vel::InvalidArgument2(
+        "The path of the companions is relative or too long: " + vel::AnsiString(folder)));
   Register(kQcsRegistryKey, kQcsFolderValue, folder);
   Register(kEngineKey, kEngineFolderValue, folder);
 

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 // What tests need of the operating system, beyond what the library does.
@@ -10,6 +12,10 @@ bool IsWindows();
 
 // Sets a variable for this process and for those that it starts.
 void SetEnvironment(const std::string& name, const std::string& value);
+
+// Makes this process's writes beyond that size of a file fail, as on a full disk; no size lifts the
+// limit. False on a system that can't.
+bool LimitFileSize(std::optional<uint64_t> bytes);
 
 std::filesystem::path ThisProgram();
 // A program that was built beside this one.

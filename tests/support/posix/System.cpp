@@ -1,5 +1,8 @@
 #include "support/System.h"
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <cstdlib>
 
 namespace kq::test {
@@ -8,6 +11,14 @@ bool IsWindows() { return false; }
 
 void SetEnvironment(const std::string& name, const std::string& value) {
   setenv(name.c_str(), value.c_str(), true);
+}
+
+bool LimitFileSize(std::optional<uint64_t> bytes) {
+  std::signal(SIGXFSZ, SIG_IGN);
+  rlimit limit{};
+  getrlimit(RLIMIT_FSIZE, &limit);
+  limit.rlim_cur = bytes.value_or(limit.rlim_max);
+  return setrlimit(RLIMIT_FSIZE, &limit) == 0;
 }
 
 std::filesystem::path ThisProgram() { return std::filesystem::read_symlink("/proc/self/exe"); }

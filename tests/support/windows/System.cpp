@@ -13,6 +13,8 @@ void SetEnvironment(const std::string& name, const std::string& value) {
   _putenv_s(name.c_str(), value.c_str());
 }
 
+bool LimitFileSize(std::optional<uint64_t> /*bytes*/) { return false; }
+
 std::filesystem::path ThisProgram() {
   wchar_t path[MAX_PATH];
   GetModuleFileNameW(nullptr, path, MAX_PATH);

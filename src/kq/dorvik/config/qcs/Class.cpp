@@ -14,7 +14,8 @@ vel::Vector<vel::WideString> Class::getFlags() const {
 }
 
 bool Class::is64Bit() const {
-  return std::ranges::any_of(getFlags(), [](const vel::WideString& flag) { return flag == u"64BIT"; });
+  return std::ranges::any_of(getFlags(),
+                             [](const vel::WideString& flag) { return flag == u"64BIT"; });
 }
 
 vel::WideString Class::getLibraryPath() const {

@@ -2,7 +2,8 @@
 
 namespace kq::dorvik::config::qcs {
 
-void ClassConfiguration::copyFrom(const ClassConfiguration& source, Configuration& /*destination*/, ClassConfiguration& target) {
+void ClassConfiguration::copyFrom(const ClassConfiguration& source, Configuration& /*destination*/,
+                                  ClassConfiguration& target) {
   target.refreshID();
   target.setName(source.getName());
   target.setValue(source.getValue());

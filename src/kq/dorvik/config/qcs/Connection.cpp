@@ -22,7 +22,8 @@ Monad Connection::getOwner() const { return GetReference<Monad>(*this, Id::kOwne
 
 void Connection::setOwner(const Monad& owner) { SetReference(*this, Id::kOwner, &owner.require()); }
 
-void Connection::copyFrom(const Connection& source, Configuration& /*destination*/, Connection& target) {
+void Connection::copyFrom(const Connection& source, Configuration& /*destination*/,
+                          Connection& target) {
   target.refreshID();
   target.setSource(source.getSource());
   target.setSinkPath(source.getSinkPath());

@@ -6,7 +6,8 @@ namespace kq::dorvik::config::qcs {
 namespace {
 
 constexpr NamedList kClassList{schema::Dorvik::kClasses, Class::kClass, schema::Class::kName};
-constexpr NamedList kProjectList{schema::Dorvik::kProjects, Project::kClass, schema::Project::kName};
+constexpr NamedList kProjectList{schema::Dorvik::kProjects, Project::kClass,
+                                 schema::Project::kName};
 constexpr NamedList kProcessList{schema::Dorvik::kProcesses, Process::kClass, schema::Node::kName};
 
 vel::NonexistentException2 Missing(const char* what, const vel::WideString& name) {

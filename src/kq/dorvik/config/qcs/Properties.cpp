@@ -41,7 +41,8 @@ std::vector<uint8_t> ReadBlob(const Object& object, uint32_t id) {
   uint32_t size = 0;
   ThrowIfFailed(blob->GetBytes(0, nullptr, &size), *blob, "IqcsBlob::GetBytes");
   std::vector<uint8_t> bytes(size);
-  if (size != 0) ThrowIfFailed(blob->GetBytes(size, bytes.data(), &size), *blob, "IqcsBlob::GetBytes");
+  if (size != 0)
+    ThrowIfFailed(blob->GetBytes(size, bytes.data(), &size), *blob, "IqcsBlob::GetBytes");
   bytes.resize(size);
   return bytes;
 }

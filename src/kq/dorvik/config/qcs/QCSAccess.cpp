@@ -20,9 +20,11 @@ ConfigurationInterfaces QCSAccess(const vel::WideString& machine) {
   ConfigurationInterfaces interfaces;
   HResult result = hresult::kOk;
   interfaces.storage = QcsLoader::instance().getConfigurationEx(&descriptor, result);
-  if (result == hresult::kNoConfigurationInterface) throw WithLocation(QCSDvkCfgInterfaceNotFound());
+  if (result == hresult::kNoConfigurationInterface)
+    throw WithLocation(QCSDvkCfgInterfaceNotFound());
   if (Failed(result))
-    throw WithLocation(QCSException("Failed to get FMK Configuration interface for Dorvik", result));
+    throw WithLocation(
+        QCSException("Failed to get FMK Configuration interface for Dorvik", result));
 
   result = Query(*interfaces.storage, interfaces.synchronizedConfiguration);
   if (!interfaces.synchronizedConfiguration)

@@ -48,7 +48,8 @@ void SerialPort::saveSettings(const SerialPortSettings& settings) {
   setAlarmAckType(settings.alarmAckType);
 }
 
-void SerialPort::copyFrom(const SerialPort& source, Configuration& /*destination*/, SerialPort& target) {
+void SerialPort::copyFrom(const SerialPort& source, Configuration& /*destination*/,
+                          SerialPort& target) {
   target.refreshID();
   target.setPortNumber(source.getPortNumber());
   target.saveSettings(source.loadSettings());
