@@ -163,6 +163,17 @@ void Document::restoreOrder() {
   }
 }
 
+bool Document::strips(char quote) const {
+  return (quote == '"' && (readOptions & IniReadStripDoubleQuotes) != 0) ||
+         (quote == '\'' && (readOptions & IniReadStripSingleQuotes) != 0);
+}
+
+char Document::protectingQuote(std::string_view value) const {
+  if (Trim(value) == value && !strips(EnclosingCharacter(value))) return 0;
+  if (strips('"')) return '"';
+  return strips('\'') ? '\'' : 0;
+}
+
 const char* Document::storeResult(std::string_view text) {
   const size_t needed = std::max(text.size() + 1, kMinimumResultSize);
   if (resultBuffer.size() < needed || resultBuffer.size() - needed > kMaximumResultSlack) {

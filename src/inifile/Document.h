@@ -73,6 +73,11 @@ struct Document {
   // Puts what is marked as sorted in order again, after names or their comparison have changed.
   void restoreOrder();
 
+  // Whether reading takes a pair of these quotes off a value.
+  bool strips(char quote) const;
+  // The quote that keeps the value whole when it is read; 0 when it needs none or none would help.
+  char protectingQuote(std::string_view value) const;
+
   // Keeps a copy of the text until the next call.
   const char* storeResult(std::string_view text);
 

@@ -24,13 +24,15 @@ std::optional<Continuation> AsContinuation(std::string_view tag) {
                       ParseUInt(tag.substr(digits)) == 1U};
 }
 
-void JoinContinuationLines(Section& section, bool caseSensitive) {
+void JoinContinuationLines(const Document& document, Section& section) {
   Entry* run = nullptr;
   for (int32_t position = 1; position <= section.entries.size();) {
     Entry& entry = *section.entries.get(position);
     const auto part = AsContinuation(entry.name);
-    if (run && part && !part->isFirst && CompareNames(part->tag, run->name, caseSensitive) == 0) {
+    if (run && part && !part->isFirst &&
+        CompareNames(part->tag, run->name, document.caseSensitive) == 0) {
       run->value += entry.value;
+      if (!run->quote) run->quote = document.protectingQuote(run->value);
       run->comments.splice(Comments::kEnd, entry.comments);
       section.entries.remove(position);
       continue;
@@ -68,7 +70,7 @@ void Parser::feed(std::string_view text) {
 void Parser::finish() {
   if (!line_.empty()) endLine();
   for (const auto& section : document_.sections) {
-    JoinContinuationLines(*section, document_.caseSensitive);
+    JoinContinuationLines(document_, *section);
   }
 }
 
@@ -113,8 +115,7 @@ bool Parser::parseEntry(std::string_view line) {
     openSection(kUnnamedSection);
   }
   char quote = 0;
-  if ((hasOption(IniReadStripDoubleQuotes) && IsQuoted(value, '"')) ||
-      (hasOption(IniReadStripSingleQuotes) && IsQuoted(value, '\''))) {
+  if (document_.strips(EnclosingCharacter(value))) {
     quote = value.front();
     value = value.substr(1, value.size() - 2);
   }

@@ -4,8 +4,6 @@
 #include <utility>
 #include <vector>
 
-#include "inifile/Text.h"
-
 namespace kq::ini {
 namespace {
 
@@ -15,9 +13,6 @@ constexpr size_t kContinuationOverhead =
     kContinuationInfix.size() + kNumberWidth + kSpacedSeparator.size();
 
 bool IsUnnamed(const Section& section) { return section.name == kUnnamedSection; }
-
-// Whether a reader would strip something from the text if it stood unquoted.
-bool NeedsQuotes(std::string_view text) { return Trim(text) != text || IsQuoted(text, '"'); }
 
 class Printer {
  public:
@@ -80,12 +75,11 @@ class Printer {
       return true;
     }
 
-    std::vector<std::string_view> chunks = cut(entry, quote);
-    if (!quote && (document_.readOptions & IniReadStripDoubleQuotes) &&
-        std::any_of(chunks.begin(), chunks.end(), NeedsQuotes)) {
-      quote = '"';
-      chunks = cut(entry, quote);
+    // A cut can leave blanks or quotes at the ends of a line, where reading would take them off.
+    for (const std::string_view chunk : cut(entry, quote)) {
+      if (!quote) quote = document_.protectingQuote(chunk);
     }
+    const std::vector<std::string_view> chunks = cut(entry, quote);
     size_t count = 0;
     for (const std::string_view chunk : chunks) {
       const std::string number = std::to_string(++count);

@@ -45,8 +45,8 @@ std::string_view Trim(std::string_view text) {
   return text.substr(0, text.find_last_not_of(kWhiteSpace) + 1);
 }
 
-bool IsQuoted(std::string_view text, char quote) {
-  return text.size() >= 2 && text.front() == quote && text.back() == quote;
+char EnclosingCharacter(std::string_view text) {
+  return text.size() >= 2 && text.front() == text.back() ? text.front() : 0;
 }
 
 int CompareNames(std::string_view a, std::string_view b, bool caseSensitive) {

@@ -12,8 +12,8 @@ namespace kq::ini {
 
 std::string_view Trim(std::string_view text);
 
-// Whether the text has this character at both ends.
-bool IsQuoted(std::string_view text, char quote);
+// The character that both opens and closes the text, or 0.
+char EnclosingCharacter(std::string_view text);
 
 // A number with the sign of a - b. Unless caseSensitive, surrounding white space is ignored too.
 int CompareNames(std::string_view a, std::string_view b, bool caseSensitive);

@@ -1,5 +1,5 @@
-// The input is a byte of options, a line width and the text of an INI file. A document that was read
-// must print to a text that reads the same, and any text must survive being put into one.
+// The input is a byte of options, a line width and the text of an INI file. A document that was
+// read must print to a text that reads the same, and any text must survive being put into one.
 
 #include <cstdint>
 #include <string>
@@ -55,7 +55,9 @@ void CheckReadDocument(uint8_t options, uint8_t width, std::string_view text) {
   IniDoc document;
   document.sorted = (options & kSorted) != 0;
   document.replace = false;
-  document.readOptions = (options | IniReadStripDoubleQuotes) % kSorted;
+  document.readOptions = options % kSorted;
+  // Only quotes can keep the blanks at which a value is cut.
+  if (!document.strips('\'')) document.readOptions |= IniReadStripDoubleQuotes;
   document.writeOptions = IniWriteDefaults | IniWriteComments;
   document.breakCharacter = (options & kBreakAtBlanks) != 0 ? ' ' : 0;
   document.lineWidth = width;

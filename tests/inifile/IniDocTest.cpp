@@ -86,7 +86,8 @@ TEST_F(IniDocTest, ReadsByItsOptions) {
       {5, "[s]\na =\nb = \"x\"\nc = 'y'", "[s]a=;b=\"x\";c=y;"},
       {8, "a:1\nb := 2\n[s]\nc=d:e", "[(null)]a=1;b=2;[s]c=d:e;"},
       {2, "\xEF\xBB\xBF[s]\ra=1\0b=2"s, "[s]a=1;b=2;"},
-      {2, "[s]\nk Line01=a\nK Line7=b\nj Line1=c\nj Line=d\nj Line2=e", "[s]k=ab;j=c;j Line=d;j Line2=e;"},
+      {2, "[s]\nk Line01=a\nK Line7=b\nj Line1=c\nj Line=d\nj Line2=e",
+       "[s]k=ab;j=c;j Line=d;j Line2=e;"},
       {2, "[s]\nAddress Line1=a\nPhone Line2=b", "[s]Address=a;Phone Line2=b;"},
       {2, "", ""},
   };
@@ -115,7 +116,8 @@ TEST_F(IniDocTest, CountsLinesWhateverEndsThem) {
 
 TEST_F(IniDocTest, KeepsItsContentsWhenAFileIsMissingOrWide) {
   read("[s]");
-  for (const auto& mark : {"\xFF\xFE"s, "\xFE\xFF"s, "\0\0\xFE\xFF"s}) EXPECT_EQ(read(mark + "[t]"), -3);
+  for (const auto& mark : {"\xFF\xFE"s, "\xFE\xFF"s, "\0\0\xFE\xFF"s})
+    EXPECT_EQ(read(mark + "[t]"), -3);
   EXPECT_EQ(IniDoc_ReadFile(doc, path(u"missing").c_str()), -5001);
   EXPECT_EQ(IniDoc_ReadFile(doc, nullptr), -5001);
   EXPECT_EQ(contents(), "[s]");
@@ -131,10 +133,11 @@ TEST_F(IniDocTest, WritesEachKindOfValue) {
   IniDoc_PutBool(doc, "t", "bool", false);
   EXPECT_EQ(IniDoc_PutInt(doc, "", "k", 1), -6);
   EXPECT_EQ(IniDoc_PutInt(doc, "u", " ", 1), -6);
-  EXPECT_EQ(written(),
-            "[s]\r\ntext = \"a\\t\\n\\\"\\\\\\x0d\\x7f\xE9\"\r\nraw = \"a\\b\"\r\nnull = \"\"\r\n\r\n"
-            "[t]\r\nint = -2147483648\r\nuint = 4294967295\r\ndouble = -1.50000000000000e-300\r\n"
-            "bool = False\r\n\r\n");
+  EXPECT_EQ(
+      written(),
+      "[s]\r\ntext = \"a\\t\\n\\\"\\\\\\x0d\\x7f\xE9\"\r\nraw = \"a\\b\"\r\nnull = \"\"\r\n\r\n"
+      "[t]\r\nint = -2147483648\r\nuint = 4294967295\r\ndouble = -1.50000000000000e-300\r\n"
+      "bool = False\r\n\r\n");
 
   IniDoc_RemoveSection(doc, "t");
   IniDoc_RemoveSection(doc, "s");
@@ -197,10 +200,15 @@ TEST_F(IniDocTest, SpreadsALongValueOverLinesAndReadsItBackWhole) {
     const char* lines;
   } cases[] = {
       {"0123456789abcdef", false, 0, "k = 0123456789abcdef\r\n"},
-      {"0123456789abcdefg", false, 0, "k Line0001 = 0123456\r\nk Line0002 = 789abcd\r\nk Line0003 = efg\r\n"},
-      {"0,2,456789,bcde", true, ',', "k Line0001 = \"0,2,\"\r\nk Line0002 = \"45678\"\r\nk Line0003 = \"9,\"\r\nk Line0004 = \"bcde\"\r\n"},
+      {"0123456789abcdefg", false, 0,
+       "k Line0001 = 0123456\r\nk Line0002 = 789abcd\r\nk Line0003 = efg\r\n"},
+      {"0,2,456789,bcde", true, ',',
+       "k Line0001 = \"0,2,\"\r\nk Line0002 = \"45678\"\r\nk Line0003 = \"9,\"\r\nk Line0004 = "
+       "\"bcde\"\r\n"},
       // Unquoted, the blank would be lost at the end of its line.
-      {"012345 789abcdefg", false, 0, "k Line0001 = \"01234\"\r\nk Line0002 = \"5 789\"\r\nk Line0003 = \"abcde\"\r\nk Line0004 = \"fg\"\r\n"},
+      {"012345 789abcdefg", false, 0,
+       "k Line0001 = \"01234\"\r\nk Line0002 = \"5 789\"\r\nk Line0003 = \"abcde\"\r\nk Line0004 = "
+       "\"fg\"\r\n"},
   };
   for (const auto& each : cases) {
     IniDoc_SetWriteOptions(doc, 20, each.breakCharacter, IniWriteDefaults);
