@@ -22,6 +22,9 @@ file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/asio)
 file(CREATE_LINK ${HOSKEL_ASIO_FOLDER}/asio ${PROJECT_BINARY_DIR}/asio/asio SYMBOLIC)
 add_library(hoskel_asio INTERFACE)
 target_include_directories(hoskel_asio SYSTEM INTERFACE ${PROJECT_BINARY_DIR}/asio)
-target_compile_definitions(hoskel_asio INTERFACE ASIO_STANDALONE ASIO_NO_DEPRECATED)
+# Each of our loops has one thread, and its queue's mutex orders all that other threads hand it. The
+# further fences around handlers add nothing to that, and ThreadSanitizer can't follow them.
+target_compile_definitions(hoskel_asio INTERFACE ASIO_STANDALONE ASIO_NO_DEPRECATED
+                                                 ASIO_DISABLE_FENCED_BLOCK)
 target_link_libraries(hoskel_asio INTERFACE Threads::Threads $<$<BOOL:${WIN32}>:ws2_32 mswsock>)
 add_library(hoskel::asio ALIAS hoskel_asio)
