@@ -106,14 +106,13 @@ AccessRights PrincipalRights(const vel::Vector<ACE>& aces, const IAccessToken& t
     const vel::Guid& principal = ace.principalGuid();
     const bool inStore = ace.storeGuid() == token.getStoreGuid();
     const bool isUser = inStore && principal == token.getUserGuid();
-    if (userMatched) {
-      if (isUser) rights.merge(ace.rights());
-    } else if (principal == kEveryoneGuid) {
-      rights.merge(ace.rights());
-    } else if (isUser) {
+    const bool isEveryone = principal == kEveryoneGuid;
+    const bool isGroup = isEveryone || (inStore && std::find(groups.begin(), groups.end(),
+                                                             principal) != groups.end());
+    if (isUser && !isEveryone && !userMatched) {
       rights = ace.rights();
       userMatched = true;
-    } else if (inStore && std::find(groups.begin(), groups.end(), principal) != groups.end()) {
+    } else if (userMatched ? isUser : isGroup) {
       rights.merge(ace.rights());
     }
   }

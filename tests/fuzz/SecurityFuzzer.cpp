@@ -3,8 +3,8 @@
 // written and read again.
 
 #include <cstdint>
-#include <vector>
 
+#include "fuzz/BinaryForm.h"
 #include "fuzz/Require.h"
 #include "kq/vel/exception/Exceptions.h"
 #include "security/ACL.h"
@@ -14,34 +14,26 @@
 namespace {
 
 using namespace kq::security;
+using kq::test::BinaryForm;
 using kq::test::Require;
 
 template <typename T>
-std::vector<uint8_t> RecordOf(const T& value) {
-  std::vector<uint8_t> bytes(value.serializedSize());
-  uint8_t* cursor = bytes.data();
-  value.serialize(cursor, bytes.data() + bytes.size());
-  Require(cursor == bytes.data() + bytes.size(), "a record fills the size that it announces");
-  return bytes;
-}
-
-template <typename T>
 void Read(T& value, const uint8_t* data, const uint8_t* end) {
-  const auto before = RecordOf(value);
+  const auto before = BinaryForm(value);
   const uint8_t* cursor = data;
   try {
     value.deserialize(cursor, end);
   } catch (const kq::vel::Exception&) {
-    Require(cursor == data && RecordOf(value) == before, "a failed read changes nothing");
+    Require(cursor == data && BinaryForm(value) == before, "a failed read changes nothing");
     return;
   }
   const auto consumed = cursor - data;
   Require(cursor <= end && consumed == kq::vel::Deserialize<uint32_t>(data, end),
           "the cursor moves by the record's length");
 
-  const auto record = RecordOf(value);
+  const auto record = BinaryForm(value);
   cursor = record.data();
-  Require(RecordOf(T(cursor, cursor + record.size())) == record, "a record reads back the same");
+  Require(BinaryForm(T(cursor, cursor + record.size())) == record, "a record reads back the same");
 }
 
 }  // namespace

@@ -3,8 +3,8 @@
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
+#include "fuzz/BinaryForm.h"
 #include "fuzz/Require.h"
 #include "kq/vel/OstrelURL.h"
 #include "kq/vel/QuarnURL.h"
@@ -14,16 +14,8 @@
 namespace {
 
 using namespace kq::vel;
+using kq::test::BinaryForm;
 using kq::test::Require;
-
-template <typename URL>
-std::vector<uint8_t> BinaryForm(const URL& url) {
-  std::vector<uint8_t> bytes(url.serializedSize());
-  uint8_t* cursor = bytes.data();
-  url.serialize(cursor, bytes.data() + bytes.size());
-  Require(cursor == bytes.data() + bytes.size(), "a URL fills the size that it announces");
-  return bytes;
-}
 
 template <typename URL>
 void CheckBinaryForm(const URL& url) {
