@@ -5,8 +5,17 @@
 #include "kq/vel/osdep/HostInfo.h"
 
 namespace kq {
+namespace {
 
 using namespace database;
+
+bool IsThisMachine(const vel::WideString& name) {
+  if (name.empty() || name == u".") return true;
+  vel::osdep::HostInfo info(true);
+  return vel::osdep::IsLocalHostName(name, info);
+}
+
+}  // namespace
 
 // There is nothing to start or stop: a file is open for as long as any of its objects lives.
 HResult qcsInitialize(uint32_t /*reserved*/) { return hresult::kOk; }
@@ -17,7 +26,7 @@ HResult qcsGetConfiguration(const char16_t* machineName, uint32_t /*options*/,
   return Operation<IqcsStorage>([&] {
     IqcsStorage*& result = Cleared(configuration);
     const vel::WideString machine(machineName);
-    if (!machine.empty() && machine != u"." && !vel::osdep::IsLocalHostName(machine))
+    if (!IsThisMachine(machine))
       throw Refusal(hresult::kNoConfigurationInterface, "The configuration of " +
                                                             vel::osdep::WideToAnsi(machine) +
                                                             " can be opened only on that machine.");

@@ -39,6 +39,16 @@ std::optional<uint32_t> LiteralAddress(const WideString& name) {
   return address;
 }
 
+// `info()` is called only when the text alone doesn't tell, since its first call asks a name
+// server.
+template <class Info>
+bool MeansThisMachine(const WideString& name, Info info) {
+  if (name.empty() || name.length() > kMaxNameLength) return false;
+  const auto address = LiteralAddress(name);
+  if (!address) return info().isLocalName(name);
+  return IsLoopback(*address) || info().isLocalAddress(*address);
+}
+
 }  // namespace
 
 HostInfo& HostInfo::instance(bool resolve) {
@@ -101,9 +111,11 @@ bool IsLocalAddress(uint32_t address) {
 }
 
 bool IsLocalHostName(const WideString& name) {
-  if (name.empty() || name.length() > kMaxNameLength) return false;
-  const auto address = LiteralAddress(name);
-  return address ? IsLocalAddress(*address) : HostInfo::instance(true).isLocalName(name);
+  return MeansThisMachine(name, []() -> HostInfo& { return HostInfo::instance(true); });
+}
+
+bool IsLocalHostName(const WideString& name, HostInfo& info) {
+  return MeansThisMachine(name, [&]() -> HostInfo& { return info; });
 }
 
 uint32_t GetRemoteHostAddress(const WideString& name) {

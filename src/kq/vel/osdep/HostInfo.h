@@ -66,6 +66,9 @@ bool IsLocalAddress(uint32_t address);
 // Whether the name, or the address written as text, means this machine.
 bool IsLocalHostName(const WideString& name);
 
+// The same without the process's instance, which a module that gets unloaded would leave behind.
+bool IsLocalHostName(const WideString& name, HostInfo& info);
+
 // kLoopbackAddress for whatever means this machine. Throws NotResolvedException.
 uint32_t GetRemoteHostAddress(const WideString& name);
 

@@ -49,6 +49,19 @@ TEST_F(Properties, OnlyOneIsTrue) {
   EXPECT_FALSE(process.isRunning());
 }
 
+TEST_F(Properties, AValueTooLargeToSerialiseLeavesTheStoredOne) {
+  // The entries share one megabyte, which makes more than 4 GiB once written out.
+  const std::vector<uint8_t> bytes(1 << 20);
+  const VarData megabyte = VarData::newRaw(bytes.data(), static_cast<uint32_t>(bytes.size()));
+  VarData huge = VarData::newDictionary();
+  for (uint32_t key = 0; key < 4100; ++key) huge.insert(VarData(key), megabyte);
+
+  Monad monad = Monad::create(configuration);
+  monad.setAttributes(VarData(1.0));
+  EXPECT_THROW(monad.setAttributes(huge), QCSException);
+  EXPECT_EQ(monad.getAttributes(), VarData(1.0));
+}
+
 // Fails when asked for its size, or only when asked for its bytes.
 class UnreadableBlob final : public ComObject<IqcsBlob> {
  public:
