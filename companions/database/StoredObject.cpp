@@ -1,5 +1,6 @@
 #include "database/StoredObject.h"
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -52,8 +53,7 @@ class StoredBlob final : public ReportingObject<IqcsBlob> {
     return Operation<IqcsBlob>([&] {
       const std::string value =
           database_->read([&](Tables tables) { return tables.bytes(object_, property_); });
-      if (Measure(value.size(), capacity, bytes, size))
-        std::memcpy(bytes, value.data(), value.size());
+      if (Measure(value.size(), capacity, bytes, size)) std::ranges::copy(value, bytes);
     });
   }
 

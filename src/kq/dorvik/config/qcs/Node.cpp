@@ -41,11 +41,12 @@ vel::QuarnURL Node::getPath() const {
       throw WithLocation(QCSException("A node is its own ancestor", hresult::kDatabaseDamaged));
     line.push_back(*parent);
   }
+  std::ranges::reverse(line);
 
   vel::QuarnURL path;
   path.setKind(vel::QuarnURL::Kind::MachineRelative);
-  for (auto node = line.rbegin(); node != line.rend(); ++node)
-    path.appendComponent(vel::QuarnURL::Component(u'\\', GetString(*node, Id::kName)));
+  for (const Object& node : line)
+    path.appendComponent(vel::QuarnURL::Component(u'\\', GetString(node, Id::kName)));
   return path;
 }
 
