@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+namespace kq::test {
+
+// A call whose allocations are to fail, in whichever module they are made.
+struct AllocationTrial {
+  // Returns 0, or an error code. It must not allocate on its own account.
+  std::function<int32_t()> call;
+  // Checks what a failed call has left, and puts back what the next one needs.
+  std::function<void()> afterFailure = [] {};
+  // Checks what a successful call has made, and undoes it.
+  std::function<void()> afterSuccess = [] {};
+  // False where a call may do without some memory and still succeed, or fills a cache.
+  bool isStrict = true;
+};
+
+// Makes the call once unhindered. Then fails its first allocation, in another call its second, and
+// so on until none is left; each once alone and once with all that follow. A call that was refused
+// memory must return -6394, and whatever a call has allocated must be free after the check that
+// follows it. Only the calling thread's allocations count; there must be at least one.
+void FailEachAllocation(const AllocationTrial& trial);
+
+}  // namespace kq::test
