@@ -47,7 +47,8 @@ std::u16string ReadText(const vel::WideString& path) {
   // No UTF-8 sequence has fewer bytes than its character has units.
   const auto size = vel::NumericCast<int32_t>(bytes.size());
   std::u16string text(bytes.size(), 0);
-  text.resize(platform::CodePageToWide(platform::kCodePageUtf8, bytes.data(), size, text.data(), size));
+  text.resize(
+      platform::CodePageToWide(platform::kCodePageUtf8, bytes.data(), size, text.data(), size));
   return text;
 }
 

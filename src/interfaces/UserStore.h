@@ -15,7 +15,7 @@ inline constexpr char16_t kLocalUserStore[] = u"Local";
 
 template <size_t kNameRoom>
 struct PrincipalRecord {
-  std::array<char16_t, kNameRoom> name{};        // Ends with a NUL, and is cut to fit.
+  std::array<char16_t, kNameRoom> name{};         // Ends with a NUL, and is cut to fit.
   std::array<uint8_t, sizeof(vel::Guid)> guid{};  // As bytes, because it isn't aligned.
 };
 

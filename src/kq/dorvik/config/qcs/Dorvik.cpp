@@ -54,10 +54,10 @@ Node Dorvik::findNode(const vel::QuarnURL& path) const {
   return node;
 }
 
-bool Dorvik::hasNode(const vel::QuarnURL& path) const {
+std::optional<Node> Dorvik::tryFindNode(const vel::QuarnURL& path) const {
   std::optional<Node> node = tryFindProcess(path[0].name());
   for (uint32_t i = 1; node && i < path.size(); ++i) node = node->tryFindChild(path[i].name());
-  return node.has_value();
+  return node;
 }
 
 vel::QuarnURL Dorvik::findTagPath(const vel::WideString& name, const vel::Vector<Node>& nodes) {

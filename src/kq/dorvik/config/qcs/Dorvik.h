@@ -52,8 +52,9 @@ class Dorvik : public TypedObject<Dorvik, schema::Dorvik> {
 
   // The first component names a process, whatever the URL's kind. A path without components is
   // OutOfRange, and one with ".." a SyntaxError.
+  std::optional<Node> tryFindNode(const vel::QuarnURL& path) const;
   Node findNode(const vel::QuarnURL& path) const;
-  bool hasNode(const vel::QuarnURL& path) const;
+  bool hasNode(const vel::QuarnURL& path) const { return tryFindNode(path).has_value(); }
 
   // The path of the first variable of that name, depth first; an empty URL when there is none.
   static vel::QuarnURL findTagPath(const vel::WideString& name, const vel::Vector<Node>& nodes);
