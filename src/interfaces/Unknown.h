@@ -1,13 +1,13 @@
 #pragma once
 
 #include <atomic>
-#include <cstddef>
 #include <cstdint>
 #include <tuple>
 #include <utility>
 
 #include "interfaces/HResult.h"
 #include "kq/vel/Guid.h"
+#include "kq/vel/RefPtr.h"
 
 namespace kq {
 
@@ -27,52 +27,14 @@ class IUnknown {
   ~IUnknown() = default;
 };
 
-// Owns one reference to a counted object.
-template <class T>
-class ComPtr {
- public:
-  ComPtr() = default;
-  ComPtr(std::nullptr_t) {}
-  // Takes a reference of its own.
-  explicit ComPtr(T* object) : object_(object) {
-    if (object_) object_->AddRef();
-  }
-  ComPtr(const ComPtr& other) : ComPtr(other.object_) {}
-  ComPtr(ComPtr&& other) noexcept : object_(other.detach()) {}
-  template <class Derived>
-  ComPtr(ComPtr<Derived> other) : object_(other.detach()) {}
-  ComPtr& operator=(ComPtr other) noexcept {
-    std::swap(object_, other.object_);
-    return *this;
-  }
-  ~ComPtr() { reset(); }
-
-  // Takes over the caller's reference.
-  static ComPtr adopt(T* object) {
-    ComPtr result;
-    result.object_ = object;
-    return result;
-  }
-
-  T* get() const { return object_; }
-  T* operator->() const { return object_; }
-  T& operator*() const { return *object_; }
-  explicit operator bool() const { return object_ != nullptr; }
-
-  void reset() {
-    if (T* object = detach()) object->Release();
-  }
-  // Hands the reference to the caller.
-  T* detach() { return std::exchange(object_, nullptr); }
-  // The place for a call to store a new reference.
-  T** put() {
-    reset();
-    return &object_;
-  }
-
- private:
-  T* object_ = nullptr;
+struct ComCounting {
+  static void add(auto& object) { object.AddRef(); }
+  static void drop(auto& object) { object.Release(); }
 };
+
+// Owns one reference to an object with IUnknown's operations.
+template <class T>
+using ComPtr = vel::RefPtr<T, ComCounting>;
 
 // Asks `object` for the interface that `result` holds; `result` is null after a failure.
 template <class Object, class Interface>

@@ -58,7 +58,7 @@ bool JoinQuarnSockets(const std::weak_ptr<ServiceUser>& user, ISession** session
   if (!serviceSession) return false;
   if (!serviceUsers) serviceUsers = new Users;
   serviceUsers->push_back(user);
-  *session = ComPtr(serviceSession).detach();
+  *session = ComPtr<ISession>(serviceSession).detach();
   return true;
 } catch (const std::bad_alloc&) {
   return false;

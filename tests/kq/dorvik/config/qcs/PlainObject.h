@@ -57,7 +57,7 @@ class PlainObject final : public ComObject<IqcsObject> {
   }
   HResult GetBlob(uint32_t property, IqcsBlob** blob) override {
     if (!blobs) return real_->GetBlob(property, blob);
-    *blob = ComPtr(blobs).detach();
+    *blob = ComPtr<IqcsBlob>(blobs).detach();
     return hresult::kOk;
   }
   HResult GetReference(uint32_t property, IqcsObject** objectOrNull) override {
