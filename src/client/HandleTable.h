@@ -1,0 +1,113 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <utility>
+
+#include "client/Errors.h"
+#include "client/SlotPool.h"
+#include "hoskel.h"
+#include "kq/vel/Noncopyable.h"
+#include "kq/vel/osdep/CriticalSection.h"
+
+namespace kq::client {
+
+// The handles of one kind. A handle is the address of a slot that holds an Object and its lock.
+// Slots are never freed, so any pointer can be checked, and a disposal can race with any use.
+template <class Handle, class Object, uint32_t kTag, QRBError kInvalid>
+class HandleTable {
+  struct Slot {
+    uint32_t tag = 0;              // kTag while the handle is valid. Guarded by lock.
+    std::optional<Object> object;  // Guarded by lock.
+    vel::osdep::CriticalSection lock;
+  };
+
+ public:
+  // The locking step: checks a handle, or throws kInvalid, and keeps all other threads from using
+  // or disposing of it meanwhile. Hold no two of one kind at a time: they have no order.
+  class Locked : vel::Noncopyable {
+   public:
+    explicit Locked(Handle handle) : slot_(slotOf(handle)), guard_(slot_.lock) {
+      Require(slot_.tag == kTag, kInvalid);
+    }
+
+    Object& operator*() const { return *slot_.object; }
+    Object* operator->() const { return &*slot_.object; }
+
+   private:
+    Slot& slot_;
+    vel::osdep::CriticalSectionGuard guard_;
+  };
+
+  // A new handle, which is disposed of again unless it is released to the caller.
+  class Owned {
+   public:
+    Owned() = default;
+    explicit Owned(Object object) : handle_(add(std::move(object))) {}
+    Owned(Owned&& other) noexcept : handle_(other.release()) {}
+    Owned& operator=(Owned other) noexcept {
+      std::swap(handle_, other.handle_);
+      return *this;
+    }
+    ~Owned() {
+      if (handle_) tryTake(handle_);
+    }
+
+    Handle get() const noexcept { return handle_; }
+    [[nodiscard]] Handle release() noexcept { return std::exchange(handle_, nullptr); }
+
+   private:
+    Handle handle_ = nullptr;
+  };
+
+  [[nodiscard]] static Handle add(Object object) {
+    Slot& slot = pool().allocate();
+    const vel::osdep::CriticalSectionGuard guard(slot.lock);
+    slot.object.emplace(std::move(object));
+    slot.tag = kTag;
+    return reinterpret_cast<Handle>(&slot);
+  }
+
+  // Waits for a use in progress and ends the handle. Of two threads, one gets the object and the
+  // other kInvalid.
+  static Object take(Handle handle) {
+    std::optional<Object> object = tryTake(handle);
+    Require(object.has_value(), kInvalid);
+    return std::move(*object);
+  }
+
+  // How many handles are valid.
+  static size_t count() { return pool().allocatedCount(); }
+
+ private:
+  static SlotPool<Slot>& pool() {
+    static auto& slots = *new SlotPool<Slot>;
+    return slots;
+  }
+
+  static Slot& slotOf(Handle handle) {
+    Slot* const slot = pool().find(handle);
+    if (!slot) throw kInvalid;
+    return *slot;
+  }
+
+  static std::optional<Object> tryTake(Handle handle) {
+    std::optional<Object> object;
+    Slot* const slot = pool().find(handle);
+    if (!slot) return object;
+    {
+      const vel::osdep::CriticalSectionGuard guard(slot->lock);
+      if (std::exchange(slot->tag, 0) != kTag) return object;
+      object.swap(slot->object);
+    }
+    pool().recycle(*slot);
+    return object;
+  }
+};
+
+constexpr uint32_t kConnectionTag = 0x1C5171DC;
+constexpr uint32_t kDataTag = 0x1C5171DD;
+constexpr uint32_t kBrowserTag = 0x1C5171DE;
+
+}  // namespace kq::client

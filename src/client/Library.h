@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "interfaces/Unknown.h"
+
+// The library's life cycle, and what lives from a start to the next finish. Nothing is destroyed
+// when the process exits, since callbacks may still be running then.
+namespace kq::client {
+
+class QuarnClient;
+class QuarnEndPoint;
+
+// Starts the library unless it is started; a failure is QRBErrorUnexpected. The library counts as
+// started until a finish is over, so this never makes a callback wait for the finish that is
+// waiting for the callback.
+void InitLibrary();
+
+// Not for a callback's thread.
+void FinishLibrary() noexcept;
+
+bool IsInitialised() noexcept;
+bool IsFinishing() noexcept;
+
+// QRBErrorAborted when a finish has overtaken the caller.
+ComPtr<QuarnClient> SessionClient();
+
+// A connection's place among those that a finish closes.
+struct Registration {
+  uint64_t serial = 0;
+  ComPtr<QuarnClient> client;
+};
+
+// QRBErrorAborted when a finish has overtaken the caller.
+Registration RegisterConnection(std::shared_ptr<QuarnEndPoint> connection);
+void UnregisterConnection(uint64_t serial) noexcept;
+
+}  // namespace kq::client
