@@ -164,7 +164,8 @@ class IConfig2 : public IConfig, public vel::Interface {
 // Both open a machine's configuration and store the first reference to it:
 //   vel::RefPtr<IConfig2> config;
 //   NewConfig(config.put());
-// They throw QCSException, or QCSDorvikObjNotFound for a machine that was never set up.
+// They throw QCSException or QCSDvkCfgInterfaceNotFound when the database can't be opened, and
+// QCSDorvikObjNotFound when it was never set up.
 void NewConfig(IConfig2** config);
 // Monad classes and their plug-ins are still those of this machine.
 void NewRemoteConfig(IConfig2** config, const vel::WideString& machine);
