@@ -40,7 +40,8 @@ TEST_F(TagPlugIn, CountsAreWholeNumbersOf32Bits) {
   for (const uint32_t key : {10, 50, 51, 52, 113, 114}) {
     SCOPED_TRACE(key);
     for (const double good : {0.0, 2.0, 4294967295.0}) EXPECT_TRUE(accepts(key, VarData(good)));
-    for (const double bad : {-1.0, 0.5, 4294967296.0, test::kNaN}) EXPECT_FALSE(accepts(key, VarData(bad))) << bad;
+    for (const double bad : {-1.0, 0.5, 4294967296.0, test::kNaN})
+      EXPECT_FALSE(accepts(key, VarData(bad))) << bad;
     EXPECT_FALSE(accepts(key, VarData("2")));
   }
 }

@@ -49,7 +49,8 @@ TEST_F(UserStore, KnowsTheBuiltInPrincipalsWithoutAFile) {
     distinct.insert(group(name).value());
     EXPECT_FALSE(user(name));
   }
-  for (const char16_t* name : {u"(Nobody)", u"guest", u"Administrator"}) distinct.insert(user(name).value());
+  for (const char16_t* name : {u"(Nobody)", u"guest", u"Administrator"})
+    distinct.insert(user(name).value());
   EXPECT_EQ(distinct.size(), 7U);
   EXPECT_FALSE(user(nullptr));
 }
@@ -70,7 +71,8 @@ TEST_F(UserStore, AddsThePrincipalsOfTheFile) {
 
 TEST_F(UserStore, OpensNoOtherStoreAndNoDamagedFile) {
   EXPECT_EQ(open(u"Remote"), hresult::kInvalidArgument);
-  for (const std::string& line : {"user " + id, "admin " + id + " Ada", std::string("user {1B0E Ada")}) {
+  for (const std::string& line :
+       {"user " + id, "admin " + id + " Ada", std::string("user {1B0E Ada")}) {
     folder.write("hexmoor.sec", line);
     EXPECT_TRUE(Failed(open())) << line;
     EXPECT_FALSE(session);

@@ -14,7 +14,8 @@ TEST(BadAttribute, NamesThePathToTheValue) {
 }
 
 TEST(QCSMonadClassNotFound, NamesTheClass) {
-  EXPECT_STREQ(config::qcs::QCSMonadClassNotFound(u"Pump").what(), "Not Found: QCS monad class: Pump");
+  EXPECT_STREQ(config::qcs::QCSMonadClassNotFound(u"Pump").what(),
+               "Not Found: QCS monad class: Pump");
 }
 
 }  // namespace

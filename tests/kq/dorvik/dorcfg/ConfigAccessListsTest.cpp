@@ -54,18 +54,27 @@ TEST_F(ConfigAccessLists, ChangesNothingWhenRefused) {
   const std::string emptyPath = kInvalidArgument + "Path must have at least one component.";
   const std::string lengths = kInvalidArgument + "There must be one ACL for each name.";
   expectRefusals({
-      {[&] { config->newSecurity(At("P"), u"Everyone", false, true, true, true); }, kNonexistent + "User"},
-      {[&] { config->newSecurity(At("P"), u"Guest", true, true, true, true); }, kNonexistent + "Group"},
+      {[&] { config->newSecurity(At("P"), u"Everyone", false, true, true, true); },
+       kNonexistent + "User"},
+      {[&] { config->newSecurity(At("P"), u"Guest", true, true, true, true); },
+       kNonexistent + "Group"},
       {[&] { config->newSecurity(QuarnURL(u"P"), u"Guest", false, true, true, true); },
        kInvalidArgument + "path must be a machine relative URL with at least one component."},
       {[&] { config->getACL(At("")); }, emptyPath},
       {[&] { config->getACL(QuarnURL(u"P")); },
        kInvalidArgument + "Path must be machine relative or an absolute URL"},
       {[&] { config->setACL(At(""), acl); }, emptyPath},
-      {[&] { config->setACLs(At(""), {}, {}); }, kInvalidArgument + "parent must have at least one component."},
-      {[&] { config->setACLs(At("P"), {u"A", u"B"}, {acl, acl}); }, kNonexistent + "Child Node: B"},
+      {[&] { config->setACLs(At(""), {}, {}); },
+       kInvalidArgument + "parent must have at least one component."},
+      {[&] {
+         config->setACLs(At("P"), {u"A", u"B"}, {acl, acl});
+       },
+       kNonexistent + "Child Node: B"},
       {[&] { config->setACLs(At("P"), {u"A"}, {}); }, lengths},
-      {[&] { config->setACLs(At("P"), {u"A"}, {acl, acl}); }, lengths},
+      {[&] {
+         config->setACLs(At("P"), {u"A"}, {acl, acl});
+       },
+       lengths},
   });
 }
 

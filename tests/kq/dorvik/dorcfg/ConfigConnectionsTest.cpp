@@ -34,7 +34,8 @@ TEST_F(ConfigConnections, BelongToTheSinksMonadAndAreDeletedOneAtATime) {
 
 TEST_F(ConfigConnections, ChangeNothingWhenRefused) {
   config->newConnection(At("Q.A"), At("P.V.a"));
-  const std::string noMonad = "Not found: A Monad node was not found at the given path in the database.";
+  const std::string noMonad =
+      "Not found: A Monad node was not found at the given path in the database.";
   expectRefusals({
       {[&] { config->newConnection(QuarnURL(u"Q"), At("P.V")); },
        kInvalidArgument + "Source must be a machine relative URL with at least one component."},

@@ -7,12 +7,15 @@ namespace {
 
 using security::ACL;
 
-VarData Entry(const char* key, const VarData& value) { return DictionaryOf({{VarData(key), value}}); }
+VarData Entry(const char* key, const VarData& value) {
+  return DictionaryOf({{VarData(key), value}});
+}
 
 // The Tag plug-in wants a Bool here.
 VarData BadAttributes() { return DictionaryOf({{VarData(115U), VarData("yes")}}); }
 const std::string kBadAttribute =
-    "Invalid attributes were supplied to a Monad or Monad class: 115:  The value must be a Boolean.";
+    "Invalid attributes were supplied to a Monad or Monad class: 115:  The value must be a "
+    "Boolean.";
 
 template <class Action>
 uint32_t CopiedCode(Action action) {
@@ -38,7 +41,8 @@ class ConfigMonads : public ConfigTest {
 };
 
 TEST_F(ConfigMonads, ListsTheClasses) {
-  EXPECT_EQ(config->getMonadClasses(), (Vector<WideString>{u"Tag", u"Server", u"Abstract", u"Faulty"}));
+  EXPECT_EQ(config->getMonadClasses(),
+            (Vector<WideString>{u"Tag", u"Server", u"Abstract", u"Faulty"}));
 }
 
 TEST_F(ConfigMonads, OverwritingKeepsTheNodeWithItsListAndConnections) {
@@ -62,9 +66,12 @@ TEST_F(ConfigMonads, ModifyingMergesLevelByLevelOrReplaces) {
       {{a, DictionaryOf({{x, VarData(1U)}, {y, VarData(2U)}})}, {b, VarData(3U)}, {c, one}});
   config->newMonad(u"Tag", u"V", At("P"), stored, false);
 
-  config->modifyMonad(At("P.V"), DictionaryOf({{a, Entry("y", VarData(5U))}, {c, x}, {x, two}}), false);
-  const VarData merged = DictionaryOf(
-      {{a, DictionaryOf({{x, VarData(1U)}, {y, VarData(5U)}})}, {b, VarData(3U)}, {c, x}, {x, two}});
+  config->modifyMonad(At("P.V"), DictionaryOf({{a, Entry("y", VarData(5U))}, {c, x}, {x, two}}),
+                      false);
+  const VarData merged = DictionaryOf({{a, DictionaryOf({{x, VarData(1U)}, {y, VarData(5U)}})},
+                                       {b, VarData(3U)},
+                                       {c, x},
+                                       {x, two}});
   EXPECT_EQ(config->getMonadAttributes(At("P.V")), merged);
 
   config->modifyMonad(At("P.V"), VarData("no dictionary"), false);
@@ -114,11 +121,22 @@ TEST_F(ConfigMonads, ARefusedMergeChangesNothing) {
   addMonad("P", u"V");
   const std::string lengths = kInvalidArgument + "The lists must be of the same length.";
   expectRefusals({
-      {[&] { merge({u"Tag", u"Tag"}, {u"A", u"B"}, {one, BadAttributes()}); }, kBadAttribute},
+      {[&] {
+         merge({u"Tag", u"Tag"}, {u"A", u"B"}, {one, BadAttributes()});
+       },
+       kBadAttribute},
       {[&] { merge({}, {u"A"}, {one}); }, lengths},
-      {[&] { merge({u"Tag"}, {u"A", u"B"}, {one}); }, lengths},
-      {[&] { merge({u"Tag", u"Tag"}, {u"A", u"B"}, {one, one}, {ACL()}); }, lengths},
-      {[&] { merge({u"Tag", u"Server"}, {u"B", u"b"}, {one, one}); },
+      {[&] {
+         merge({u"Tag"}, {u"A", u"B"}, {one});
+       },
+       lengths},
+      {[&] {
+         merge({u"Tag", u"Tag"}, {u"A", u"B"}, {one, one}, {ACL()});
+       },
+       lengths},
+      {[&] {
+         merge({u"Tag", u"Server"}, {u"B", u"b"}, {one, one});
+       },
        kInvalidArgument + "A monad is given with two different classes: b"},
       {[&] { merge({u"Tag"}, {u""}, {one}); }, kInvalidArgument + "Monad name is empty."},
       {[&] { config->mergeMonads({}, {}, At("P.V"), {}, {}); },

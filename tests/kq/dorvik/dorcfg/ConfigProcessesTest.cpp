@@ -8,7 +8,8 @@ using ConfigProcesses = ConfigTest;
 TEST_F(ConfigProcesses, StoresEveryProperty) {
   const DatabaseLocation a{u"alpha", u"First", u"C:\\a"};
   const DatabaseLocation b{u"beta", u"Second", u"C:\\b"};
-  config->newProcess2(u"Q", true, false, a, true, b, vel::AbsTime(86400.25), 7, VarData("x"), false);
+  config->newProcess2(u"Q", true, false, a, true, b, vel::AbsTime(86400.25), 7, VarData("x"),
+                      false);
 
   EXPECT_TRUE(config->isProcessRunning(u"q"));
   EXPECT_FALSE(config->getProcessFlagA(u"Q"));
@@ -60,9 +61,11 @@ TEST_F(ConfigProcesses, OverwritingKeepsNamePlaceAndChildren) {
 }
 
 TEST_F(ConfigProcesses, OnlyTheSystemMayTakeAReservedName) {
-  for (const WideString name : {u"system", u"Gx", u"yb", u"__hidden_kq_fake_process__", u"KQ_", u"kq_trvx", u"KQ_TRVXY1"}) {
-    expectRefusals({{[&] { addProcess(name); },
-                     kInvalidArgument + "Process name can not be set to a reserved process name."}});
+  for (const WideString name :
+       {u"system", u"Gx", u"yb", u"__hidden_kq_fake_process__", u"KQ_", u"kq_trvx", u"KQ_TRVXY1"}) {
+    expectRefusals(
+        {{[&] { addProcess(name); },
+          kInvalidArgument + "Process name can not be set to a reserved process name."}});
     EXPECT_FALSE(config->processExists(name));
     config->newReservedProcess(name, false, false, {}, false, {}, {}, 0, {}, false);
     EXPECT_TRUE(config->processExists(name));

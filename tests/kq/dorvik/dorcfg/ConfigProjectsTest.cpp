@@ -66,7 +66,8 @@ TEST_F(ConfigProjects, RenamesAndDeletesButSparesTheProcesses) {
   config->deleteProject(u"Plant");
   EXPECT_EQ(objectCount(), before - 1);
   EXPECT_TRUE(config->processExists(u"P"));
-  expectRefusals({{[&] { config->getActiveProject(); }, kNonexistent + "No Active Project was found"}});
+  expectRefusals(
+      {{[&] { config->getActiveProject(); }, kNonexistent + "No Active Project was found"}});
 }
 
 TEST_F(ConfigProjects, ReplacesTheListOfProcesses) {
@@ -98,11 +99,15 @@ TEST_F(ConfigProjects, KeepsTwoSetsOfCredentialsApart) {
 
 TEST_F(ConfigProjects, ChangesNothingWhenRefused) {
   expectRefusals({
-      {[&] { config->setProject(u"X"); }, kNonexistent + "Could not find this project in the database"},
+      {[&] { config->setProject(u"X"); },
+       kNonexistent + "Could not find this project in the database"},
       {[&] { config->deleteProject(u"X"); }, kNonexistent + "Project \"X\""},
       {[&] { config->moveProject(u"Default", u"DEFAULT"); },
        kDuplicate + ": A project with the new name already exists."},
-      {[&] { config->setProjectProcesses(u"Default", {u"P", u"X"}); }, kNonexistent + "Process \"X\""},
+      {[&] {
+         config->setProjectProcesses(u"Default", {u"P", u"X"});
+       },
+       kNonexistent + "Process \"X\""},
   });
 }
 

@@ -40,7 +40,8 @@ TEST_F(Transactions, CommitNothingAfterAFailureEvenIfItWasCaught) {
     throw std::runtime_error("given up");
   };
   const auto catching = [&] {
-    EXPECT_ANY_THROW(config->setACLs(At("P"), {u"V", u"Missing"}, {OnlyHost(u"a"), OnlyHost(u"b")}));
+    EXPECT_ANY_THROW(
+        config->setACLs(At("P"), {u"V", u"Missing"}, {OnlyHost(u"a"), OnlyHost(u"b")}));
     addMonad("P", u"W");
   };
   expectRefusals({
@@ -144,8 +145,10 @@ TEST_F(KilledWriter, LeavesAllThatReturnedAndNoHalfOfAnything) {
     const vel::RefPtr<IConfig2> config = OpenConfig();
     const uint32_t stored = CountOf(*config, "P.B0");
     ASSERT_TRUE(stored == reported || stored == reported + 1) << stored << ", " << reported;
-    for (uint32_t i = 1; i < kBatch; ++i) ASSERT_EQ(CountOf(*config, "P.B" + std::to_string(i)), stored);
-    for (uint32_t i = 0; i <= stored; ++i) ASSERT_EQ(CountOf(*config, "P.V" + std::to_string(i)), i);
+    for (uint32_t i = 1; i < kBatch; ++i)
+      ASSERT_EQ(CountOf(*config, "P.B" + std::to_string(i)), stored);
+    for (uint32_t i = 0; i <= stored; ++i)
+      ASSERT_EQ(CountOf(*config, "P.V" + std::to_string(i)), i);
     ASSERT_EQ(qcs::Configuration().countObjects(), initialObjects + stored);
   }
 }
