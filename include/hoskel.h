@@ -552,11 +552,11 @@ QRB_API QRBError QRBBrowse(QRBBrowser browser, const char* path);
  *   isLeaf   1 if there is nothing to browse below the item, else 0
  *   type     optional
  *   data     optional: a variable's value, to be disposed of; null for an item that has none
- * Without an item, all of them are null or 0. */
+ * Without an item, and after a failure, all of them are null or 0. */
 QRB_API QRBError QRBBrowseNextItem(QRBBrowser browser, char** name, uint32_t* isLeaf,
                                    QRBItemType* type, QRBData* data);
 
-/* Add a machine to those that browsing lists, for all programs and for good, and remove it again.
+/* Add a machine to those that browsing lists, for all programs of this user, and remove it again.
  * A null or empty name gives QRBErrorInvalidMachineName, and a registration that can't be stored
  * QRBErrorMachineNotRegistered. Removing a machine that isn't registered is no error. */
 QRB_API QRBError QRBRegisterMachine(const char* machine);
@@ -575,9 +575,10 @@ QRB_API QRBError QRBGetRegisteredMachines(QRBStringList* machines, uint32_t* cou
 QRB_API QRBError QRBVariableEngineIsRunning(uint32_t* running);
 
 /* A process is a named group of variables, served while it is started. Its name is not empty, has
- * no '\' or '/' and is none of "system", "yb" and "gx"; else QRBErrorInvalidProcessName. */
+ * no '\' or '/' and is none of "system", "yb" and "gx"; else QRBErrorInvalidProcessName. These
+ * functions take it as it stands: a full stop or a quote is part of the name. */
 
-/* The new process is stopped. */
+/* The new process is stopped. Names that begin with "KQ_" are reserved too, except "KQ_TRVX_". */
 QRB_API QRBError QRBNewProcess(const char* process);
 
 /* Deletes its folders and variables too. */
@@ -597,11 +598,13 @@ QRB_API QRBError QRBGetProcesses(QRBStringList* processes, uint32_t* count);
 /* ---- Configuration: folders and variables ---------------------------------------------------- */
 
 /* `path` is the parent: "process" or "process\folder\...". An empty or malformed one gives
- * QRBErrorInvalidPath, and one that names a machine QRBErrorInvalidArgument. An empty name gives
- * QRBErrorInvalidFolderName or QRBErrorInvalidNetworkVariableName. Names are stored and listed as
- * they are given. A name in quotes means the node of exactly that name or, if there is none, the
- * one without the quotes. A folder never counts as a variable, nor a variable as a folder. */
+ * QRBErrorInvalidPath, and one that names a machine or begins with a single '\' or with ".."
+ * QRBErrorInvalidArgument. An empty name gives QRBErrorInvalidFolderName or
+ * QRBErrorInvalidNetworkVariableName. Names are stored and listed as they are given, oldest first.
+ * A name in quotes means the node of exactly that name or, if there is none, the one without the
+ * quotes. A folder never counts as a variable, nor a variable as a folder. */
 
+/* REPLACES a variable of that name. */
 QRB_API QRBError QRBNewFolder(const char* path, const char* folder);
 
 /* Deletes what is in it too. */
@@ -616,11 +619,12 @@ QRB_API QRBError QRBGetFolders(const char* path, QRBStringList* folders, uint32_
 /* The new variable takes values of any type, and has none yet. */
 QRB_API QRBError QRBNewVariable(const char* path, const char* variable);
 
-/* Creates `count` variables, at least one, in one step, which is much faster than singly. One that
- * exists is updated. The last two arguments are the attributes of those names; 0 for none. */
+/* Creates `count` variables, at least one, in one step, which is much faster than singly. The last
+ * two arguments are the attributes of those names; 0 for none. A name that is taken is no error: a
+ * variable loses its old attributes, and a folder is REPLACED with all that it holds. */
 QRB_API QRBError QRBNewVariableCollection(const char* path, uint64_t count,
-                                          const char* const* variables, uint32_t bufferedValues,
-                                          int32_t singleWriter);
+                                          const char* const* variables, uint32_t bufferCount,
+                                          int32_t flag);
 
 QRB_API QRBError QRBDeleteVariable(const char* path, const char* variable);
 
@@ -633,10 +637,10 @@ QRB_API QRBError QRBGetVariables(const char* path, QRBStringList* variables, uin
 /* Hoskel's engine acts on the initial value. The others are stored for whoever reads them. */
 typedef uint32_t QRBVariableAttribute;
 enum {
-  QRBVariableBufferedValues = 1, /* uint32_t: how many values a server is to buffer. */
-  QRBVariableSingleWriter = 2,   /* uint32_t: 1 if a server is to admit only one writer. */
-  QRBVariableInitialValue = 3,   /* QRBData: the value that it has until it is written. */
-  QRBVariableDescription = 4     /* char*. */
+  QRBVariableBufferCount = 1,  /* uint32_t: how many values a server is to buffer; 0 for none. */
+  QRBVariableFlag = 2,         /* uint32_t: 0, or 1 for any other number. */
+  QRBVariableInitialValue = 3, /* QRBData: the value that it has until it is written. */
+  QRBVariableText = 4          /* char*. */
 };
 
 /* `value` points to a variable of the attribute's type, which becomes 0 or null if the attribute
@@ -646,7 +650,9 @@ QRB_API QRBError QRBGetVariableAttribute(const char* path, const char* variable,
                                          QRBVariableAttribute attribute, void* value);
 
 /* The further argument is the value. Null data or a null string removes the attribute; pass it as
- * a pointer, not as a plain 0. */
+ * a pointer, not as a plain 0. Of data only the value is kept. The limits that go with a buffer
+ * count are fitted to the initial value, so set that first. Calls for different attributes at the
+ * same time, from threads or programs, all take effect. */
 QRB_API QRBError QRBSetVariableAttribute(const char* path, const char* variable,
                                          QRBVariableAttribute attribute, ...);
 QRB_API QRBError QRBSetVariableAttributeV(const char* path, const char* variable,
