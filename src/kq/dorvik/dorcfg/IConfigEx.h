@@ -16,7 +16,7 @@ class IConfigEx : public vel::Interface {
 
   // Runs `action` with all other threads and processes kept out, so it should be brief. The
   // operations that it calls on this object are committed together when it returns, and not at all
-  // when it throws. It may call transact again.
+  // when it throws. It may call transact again, but must change nothing through another object.
   //
   // A changing operation or inner transaction that throws may have done half of its work. If
   // `action` catches that exception and returns, nothing is committed: InvalidOperation.
