@@ -13,6 +13,10 @@ namespace kq::platform {
 bool StartSockets();
 void StopSockets();
 
+// For a socket that is about to be bound and to listen: it shares its port with no other listener,
+// and gets it even if the last one has only just ended.
+bool ClaimListeningPort(uintptr_t socket);
+
 std::optional<std::string> HostName();
 
 // The short name, of at most 15 characters, that needs no network.

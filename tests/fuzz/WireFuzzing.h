@@ -15,7 +15,10 @@ void FuzzStream(std::span<const uint8_t> stream, std::optional<Variant> (*take)(
     std::visit([&](const auto& alternative) { wire::Append(out, alternative); }, message);
   };
   const auto decodeValue = [](const auto& message) {
-    if constexpr (requires { message.value; }) wire::DecodeValue(message.value);
+    if constexpr (requires { message.value; }) {
+      Require(wire::HoldsValue(message.value) == wire::DecodeValue(message.value).has_value(),
+              "an engine passes on exactly what a client can read");
+    }
   };
 
   wire::ByteQueue in;

@@ -15,6 +15,7 @@ class ByteQueue {
  public:
   std::span<const uint8_t> bytes() const { return {storage_.get() + front_, size()}; }
   size_t size() const { return back_ - front_; }
+  size_t capacity() const { return capacity_; }
   bool empty() const { return front_ == back_; }
 
   // Room for at least `count` bytes at the back; `commit` adds those that were filled.

@@ -1,6 +1,7 @@
 #include "network/wire/Codec.h"
 
 #include "kq/vel/exception/Exceptions.h"
+#include "kq/vel/flex/FdMeasure.h"
 
 namespace kq::wire {
 namespace {
@@ -111,6 +112,24 @@ std::optional<VarData> DecodeValue(ValueBytes bytes) {
   }
   if (cursor != end) return std::nullopt;
   return value;
+}
+
+bool HoldsValue(ValueBytes bytes) {
+  const uint8_t* cursor = bytes.data();
+  const uint8_t* const end = cursor + bytes.size();
+  try {
+    if (static_cast<VarDataType>(vel::Deserialize<uint32_t>(cursor, end)) ==
+        VarDataType::FlexData) {
+      const uint8_t* const buffer = cursor;
+      if (std::cmp_equal(vel::Deserialize<uint32_t>(cursor, end), end - buffer)) {
+        vel::fd::CheckBuffer(buffer, end);
+        return true;
+      }
+    }
+  } catch (const vel::Exception&) {
+    return false;
+  }
+  return DecodeValue(bytes).has_value();
 }
 
 VarData ReceivedValue(ValueBytes bytes) {

@@ -101,7 +101,9 @@ std::optional<ItemId> ItemWrittenBy(std::span<const uint8_t> message);
 
 // The value that is all of `bytes`; nothing when they hold none.
 std::optional<VarData> DecodeValue(ValueBytes bytes);
-// The same for an engine's bytes, which it has checked: Null for none, else ProtocolError.
+// Whether it would give one. A FlexData, however large, is checked where it lies.
+bool HoldsValue(ValueBytes bytes);
+// DecodeValue for an engine's bytes, which it has checked: Null for none, else ProtocolError.
 VarData ReceivedValue(ValueBytes bytes);
 
 }  // namespace kq::wire

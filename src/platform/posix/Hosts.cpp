@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <netdb.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -31,6 +32,11 @@ std::optional<HostRecord> Lookup(Call call) {
 bool StartSockets() { return true; }
 
 void StopSockets() {}
+
+bool ClaimListeningPort(uintptr_t socket) {
+  const int on = 1;
+  return setsockopt(static_cast<int>(socket), SOL_SOCKET, SO_REUSEADDR, &on, sizeof on) == 0;
+}
 
 std::optional<std::string> HostName() {
   char name[HOST_NAME_MAX + 1];

@@ -15,6 +15,12 @@ bool StartSockets() {
 
 void StopSockets() { WSACleanup(); }
 
+bool ClaimListeningPort(uintptr_t socket) {
+  const BOOL on = TRUE;
+  return setsockopt(socket, SOL_SOCKET, SO_EXCLUSIVEADDRUSE, reinterpret_cast<const char*>(&on),
+                    sizeof on) == 0;
+}
+
 std::optional<std::string> HostName() {
   char name[MAX_PATH + 1];
   if (gethostname(name, sizeof name) != 0) return {};

@@ -41,6 +41,7 @@ class Config : public vel::RefCountedImplementation<IConfig2, vel::RefCountedThr
   void getTags(const vel::WideString& process, vel::Vector<vel::QuarnURL>& tags) override;
   void getIOServers(const vel::WideString& process, vel::Vector<vel::QuarnURL>& servers) override;
   std::optional<NodeKind> findNodeKind(const vel::QuarnURL& path) override;
+  std::optional<NodeDescription> describeNode(const vel::QuarnURL& path) override;
 
   // ConfigAccessLists.cpp
   void newSecurity(const vel::QuarnURL& path, const vel::WideString& principal, bool isGroup,

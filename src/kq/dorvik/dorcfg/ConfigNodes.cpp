@@ -134,6 +134,17 @@ std::optional<NodeKind> Config::findNodeKind(const QuarnURL& path) {
   return node ? KindOf(*node) : std::nullopt;
 }
 
+std::optional<NodeDescription> Config::describeNode(const QuarnURL& path) {
+  if (path.empty()) return std::nullopt;
+  const qcs::SharedLock lock(configuration_);
+  const std::optional<qcs::Node> node = root_.tryFindNode(path);
+  const std::optional<NodeKind> kind = node ? KindOf(*node) : std::nullopt;
+  if (!kind) return std::nullopt;
+  return NodeDescription{
+      *kind, node->getID(), node->getACL(),
+      kind == NodeKind::Monad ? qcs::Monad(*node).getClassName() : vel::WideString()};
+}
+
 void Config::moveNode(const QuarnURL& from, const QuarnURL& to) {
   transact([&] {
     qcs::Node node = root_.findNode(from);

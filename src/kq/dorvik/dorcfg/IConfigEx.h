@@ -5,8 +5,16 @@
 #include <optional>
 
 #include "kq/dorvik/dorcfg/IConfig2.h"
+#include "kq/vel/Guid.h"
 
 namespace kq::dorvik::dorcfg {
+
+struct NodeDescription {
+  NodeKind kind;
+  vel::Guid id;  // Tells the node from an earlier one of the same name.
+  security::ACL acl;
+  vel::WideString monadClass;  // Empty for the other kinds.
+};
 
 // What a configuration offers beyond IConfig2. It lives as long as the configuration does.
 class IConfigEx : public vel::Interface {
@@ -28,6 +36,7 @@ class IConfigEx : public vel::Interface {
 
   // Nothing when there is no such node. The cost doesn't grow with the node's siblings or children.
   virtual std::optional<NodeKind> findNodeKind(const vel::QuarnURL& path) = 0;
+  virtual std::optional<NodeDescription> describeNode(const vel::QuarnURL& path) = 0;
 };
 
 // Throws NotFound2 for an implementation that lacks the interface.

@@ -1,0 +1,63 @@
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+#include "engine/server/Server.h"
+#include "kq/vel/osdep/Daemon.h"
+#include "network/wire/Settings.h"
+#include "platform/Environment.h"
+#include "setup/SetUp.h"
+
+namespace kq::engine {
+namespace {
+
+void PrintLine(const std::string& line) {
+  std::puts(line.c_str());
+  std::fflush(stdout);
+}
+
+asio::ip::address_v4 ListeningAddress() {
+  const std::string text = platform::EnvironmentValue("HOSKEL_LISTEN").value_or("");
+  if (text.empty()) return asio::ip::address_v4::loopback();
+  std::error_code error;
+  asio::ip::address_v4 address = asio::ip::make_address_v4(text, error);
+  if (error) throw std::invalid_argument("HOSKEL_LISTEN is no IPv4 address: " + text);
+  return address;
+}
+
+class EngineDaemon final : public vel::osdep::Daemon {
+ public:
+  EngineDaemon(uint32_t argc, const char* const* argv)
+      : Daemon(u"KQDorvikService", u"Hoskel variable engine", u"",
+               u"Holds this machine's network variables.", argc, argv) {
+    setVersion(HOSKEL_VERSION);
+  }
+
+  int32_t run(void* /*argument*/) override {
+    std::optional<Server> server;
+    try {
+      const asio::ip::address_v4 address = ListeningAddress();
+      const uint16_t port = wire::EnginePort();
+      setup::SetUpMachine();
+      server.emplace(address, port);
+    } catch (const std::exception& error) {
+      PrintLine(std::string("hoskel-engine can't start: ") + error.what());
+      return EXIT_FAILURE;
+    }
+    setStatus(State::Running);
+    PrintLine("hoskel-engine listens on " + server->endpoints());
+    waitForStop();
+    return EXIT_SUCCESS;
+  }
+
+ private:
+  void display(const vel::AnsiString& text) override { PrintLine(text.c_str()); }
+};
+
+}  // namespace
+}  // namespace kq::engine
+
+int main(int argc, char** argv) {
+  return kq::vel::osdep::DaemonMain<kq::engine::EngineDaemon>(argc, argv);
+}

@@ -1,0 +1,130 @@
+#include "engine/server/Connection.h"
+
+#include <algorithm>
+#include <bit>
+
+#include "network/wire/Settings.h"
+
+namespace kq::engine {
+namespace {
+
+using namespace std::chrono_literals;
+using asio::ip::tcp;
+
+constexpr size_t kReceiveSize = 64 << 10;
+// Windows takes any amount at once, and pins it all.
+constexpr size_t kMostAtOnce = 1 << 20;
+// Other peers get their turn after this much. It is more than a turn receives, so that the engine
+// itself is never the reason why a subscriber falls behind.
+constexpr size_t kMostSentInTurn = 4 * kMostAtOnce;
+
+constexpr auto kTick = std::chrono::milliseconds(wire::kHeartbeatInterval) / 2;
+constexpr uint64_t kGreetingTicks = 10s / kTick;
+constexpr uint64_t kRightsRefreshTicks = 30s / kTick;
+
+uint32_t AddressOf(const tcp::socket& socket) {
+  return std::bit_cast<uint32_t>(socket.remote_endpoint().address().to_v4().to_bytes());
+}
+
+}  // namespace
+
+Connection::Connection(Loop& loop, Variables& variables, tcp::socket socket)
+    : Peer(loop, variables, AddressOf(socket)),
+      socket_(std::move(socket)),
+      timer_(loop.context()) {}
+
+template <class... Arguments>
+auto Connection::then(void (Connection::*step)(Arguments...)) {
+  return [this, owner = shared_from_this(), step](std::error_code error, Arguments... arguments) {
+    if (error) return fail();
+    attempt([&] { (this->*step)(arguments...); });
+  };
+}
+
+void Connection::start() noexcept {
+  attempt([&] {
+    socket_.set_option(tcp::no_delay(true));
+    socket_.set_option(tcp::socket::keep_alive(true));
+    // Closing leaves nothing behind: neither unsent bytes nor a claim on the port.
+    socket_.set_option(tcp::socket::linger(true, 0));
+    socket_.non_blocking(true);
+    receive();
+    awaitTick();
+  });
+}
+
+// A large message is received up to its end and no further, so that its value can keep the storage.
+// The storage grows with what has arrived, not with what was announced.
+void Connection::receive() {
+  size_t count = kReceiveSize;
+  const size_t size = wire::MessageSize(received_.bytes()).value_or(0);
+  if (size > kReceiveSize) {
+    count =
+        std::min(size - received_.size(), std::clamp(received_.size(), kReceiveSize, kMostAtOnce));
+  } else if (received_.capacity() > 4 * kReceiveSize) {
+    received_.trim();
+  }
+  socket_.async_read_some(asio::buffer(received_.prepare(count).data(), count),
+                          then(&Connection::onReceived));
+}
+
+void Connection::onReceived(size_t count) {
+  received_.commit(count);
+  handleAll(received_);
+  receive();
+}
+
+void Connection::send(Output& output) {
+  if (awaitsRoom_) return;
+  for (size_t total = 0; total < kMostSentInTurn;) {
+    const auto [batch, tail] = output.next();
+    if (batch.empty() && tail.empty()) return;
+    const std::array pieces{asio::buffer(batch.data(), batch.size()),
+                            asio::buffer(tail.data(), std::min(tail.size(), kMostAtOnce))};
+    std::error_code error;
+    const size_t count = tail.empty() ? socket_.send(pieces[0], 0, error)  //
+                                      : socket_.send(pieces, 0, error);
+    if (error == asio::error::would_block) break;
+    if (error) return fail();
+    output.consume(count);
+    total += count;
+    hasSentSinceTick_ = true;
+  }
+  socket_.async_wait(tcp::socket::wait_write, then(&Connection::onRoom));
+  awaitsRoom_ = true;
+}
+
+void Connection::onRoom() {
+  awaitsRoom_ = false;
+  output();
+}
+
+void Connection::awaitTick() {
+  timer_.expires_after(kTick);
+  timer_.async_wait(then(&Connection::onTick));
+}
+
+void Connection::onTick() {
+  ++ticks_;
+  if (!hasGreeted()) {
+    if (ticks_ >= kGreetingTicks) return fail();
+  } else if (!std::exchange(hasSentSinceTick_, false) && !awaitsRoom_) {
+    output().trim();
+    output().addAtOnce(wire::Heartbeat());
+  }
+  if (ticks_ % kRightsRefreshTicks == 0) refreshRights();
+  awaitTick();
+}
+
+void Connection::hangUp() noexcept {
+  closeSocket();
+  timer_.cancel();
+}
+
+// The socket's own destructor would switch the discarding off.
+void Connection::closeSocket() noexcept {
+  std::error_code ignored;
+  socket_.close(ignored);
+}
+
+}  // namespace kq::engine

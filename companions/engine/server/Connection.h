@@ -1,0 +1,40 @@
+#pragma once
+
+#include <asio/ip/tcp.hpp>
+#include <asio/steady_timer.hpp>
+
+#include "engine/server/Peer.h"
+
+namespace kq::engine {
+
+// A peer on a TCP socket. It is owned by the events that it waits for.
+class Connection final : public Peer {
+ public:
+  Connection(Loop& loop, Variables& variables, asio::ip::tcp::socket socket);
+  ~Connection() { closeSocket(); }
+
+  void start() noexcept;
+
+ private:
+  // A completion handler that attempts `step`, or fails the peer after an error.
+  template <class... Arguments>
+  auto then(void (Connection::*step)(Arguments...));
+
+  void receive();
+  void onReceived(size_t count);
+  void send(Output& output) override;
+  void onRoom();
+  void awaitTick();
+  void onTick();
+  void hangUp() noexcept override;
+  void closeSocket() noexcept;
+
+  asio::ip::tcp::socket socket_;
+  asio::steady_timer timer_;
+  wire::ByteQueue received_;
+  uint64_t ticks_ = 0;
+  bool hasSentSinceTick_ = false;
+  bool awaitsRoom_ = false;
+};
+
+}  // namespace kq::engine

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <array>
+#include <deque>
+#include <list>
+#include <span>
+#include <stdexcept>
+
+#include "engine/server/Backlog.h"
+#include "network/wire/Codec.h"
+
+namespace kq::engine {
+
+// A peer has made the engine hold more than any client needs. Its connection can't go on.
+class OverLimit : public std::runtime_error {
+ public:
+  using runtime_error::runtime_error;
+};
+
+// All that is to be sent to one peer. While the peer keeps up, messages go straight into the batch
+// of bytes for the next send; only behind a full batch do they wait in a form that can be dropped.
+// What adds to it may throw OverLimit.
+class Output {
+ public:
+  struct ListingEntry {
+    uint16_t kind;
+    vel::WideString name;
+    Value value;
+  };
+
+  // What a peer may cost beyond the newest value of each of its items.
+  static constexpr size_t kLimit = 32 << 20;
+
+  void addUpdate(wire::ItemId item, wire::Epoch epoch, const Sample& sample);
+  void addStatus(wire::ItemId item, wire::Fault fault);
+  void addWriteOutcome(wire::Fault fault);
+  void addListing(std::list<ListingEntry> entries, wire::Fault fault);
+  // Only while there is nothing to send.
+  template <class Message>
+  void addAtOnce(const Message& message) {
+    wire::Append(batch_, message);
+  }
+  void forget(wire::ItemId item) { backlog_.forget(item); }
+
+  bool hasListing() const { return listingEnd_.has_value(); }
+
+  // The next bytes to send, in two pieces; none when all has been sent.
+  std::array<std::span<const uint8_t>, 2> next();
+  void consume(size_t count);
+  // Gives back the memory that is not in use.
+  void trim() { batch_.trim(); }
+
+ private:
+  bool batchHasRoom() const;
+  void refillBatch();
+  template <class Message>
+  void batch(Message message, const Value& value);
+  void batchUpdate(wire::ItemId item, wire::Epoch epoch, const Sample& sample);
+  void hold(Backlog::Notice notice);
+
+  wire::ByteQueue batch_;
+  // A large value that completes the batch's last message, and is sent from where it lies.
+  Value tail_;
+  size_t tailSent_ = 0;
+  std::optional<wire::ItemId> tailItem_;
+
+  Backlog backlog_;
+  std::deque<wire::WritesDone> writeOutcomes_;
+  std::list<ListingEntry> listing_;
+  std::optional<wire::Fault> listingEnd_;
+};
+
+}  // namespace kq::engine

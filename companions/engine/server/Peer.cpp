@@ -1,0 +1,145 @@
+#include "engine/server/Peer.h"
+
+#include "engine/catalog/Path.h"
+
+namespace kq::engine {
+namespace {
+
+using wire::Fault;
+
+// Room for some 200,000 items.
+constexpr size_t kMaxItemsCost = 128 << 20;
+
+}  // namespace
+
+Peer::Peer(Loop& loop, Variables& variables, uint32_t address)
+    : loop_(loop),
+      variables_(variables),
+      clearance_(std::make_shared<Clearance>(address, loop.mailbox(),
+                                             [this] { attempt([&] { onRightsChanged(); }); })) {}
+
+void Peer::handleAll(wire::ByteQueue& received) {
+  if (!hasGreeted_) {
+    const std::optional<size_t> size = wire::MessageSize(received.bytes());
+    if (size && size != wire::EncodedSize(wire::Hello())) throw wire::ProtocolError("no greeting");
+  }
+  const vel::AbsTime now = vel::AbsTime::now();
+  bool hasWritten = false;
+  while (const std::optional<wire::ClientMessage> message = wire::TakeClientMessage(received)) {
+    if (std::holds_alternative<wire::Hello>(*message) == hasGreeted_)
+      throw wire::ProtocolError("the greeting comes first, and once");
+    std::visit(
+        [&]<class Message>(const Message& fields) {
+          if constexpr (std::same_as<Message, wire::Write>) {
+            output_.addWriteOutcome(write(fields, received, now));
+            hasWritten = true;
+          } else {
+            handle(fields);
+          }
+        },
+        *message);
+  }
+  // Only now, so that the subscribers get their values before the writer gets its answer.
+  if (hasWritten) output();
+}
+
+void Peer::fail() noexcept {
+  hasFailed_ = true;
+  loop_.flushSoon(shared_from_this());
+}
+
+void Peer::flush() noexcept {
+  hasNews_ = false;
+  attempt([&] { send(output_); });
+  if (!hasFailed_) return;
+  items_.clear();
+  listing_.reset();
+  hangUp();
+}
+
+void Peer::handle(const wire::Hello&) {
+  hasGreeted_ = true;
+  output().addAtOnce(wire::Hello());
+}
+
+void Peer::handle(const wire::Open& open) {
+  itemsCost_ += Item::costOf(open);
+  if (itemsCost_ > kMaxItemsCost) throw OverLimit("too many items");
+  if (!items_.try_emplace(open.item, *this, variables_, open).second)
+    throw wire::ProtocolError("an item that is open already");
+  variables_.lookUp();
+}
+
+void Peer::handle(const wire::SetDelivery& change) {
+  if (Item* const item = find(change.item)) item->setDelivery(change);
+}
+
+void Peer::handle(const wire::Close& close) {
+  const Item* const item = find(close.item);
+  if (!item) return;
+  itemsCost_ -= item->cost();
+  items_.erase(close.item);
+  output_.forget(close.item);
+}
+
+void Peer::handle(const wire::Browse& browse) {
+  if (listing_ || output_.hasListing()) throw wire::ProtocolError("two listings at once");
+  std::optional<vel::QuarnURL> path = ParsePath(browse.path);
+  if (!path) return output().addListing({}, Fault::InvalidURL);
+
+  listing_ = std::make_shared<Listing>();
+  listing_->path = std::move(*path);
+  listingWasRead_ = false;
+  variables_.list(listing_, [weakThis = weak_from_this()] {
+    const std::shared_ptr<Peer> peer = weakThis.lock();
+    if (!peer) return;
+    peer->listingWasRead_ = true;
+    peer->attempt([&] { peer->sendListingIfReady(); });
+  });
+}
+
+Fault Peer::write(const wire::Write& write, wire::ByteQueue& received, vel::AbsTime now) {
+  const Item* const item = find(write.item);
+  if (!item) return Fault::NoSuchVariable;
+  if (const Fault fault = item->writeFault(); fault != Fault::None) return fault;
+  if (!wire::HoldsValue(write.value)) return Fault::InvalidValue;
+
+  const bool fillsStorage = received.empty() && write.value.size() > wire::kMaxPlainSize &&
+                            write.value.size() > received.capacity() / 2;
+  item->variable().write(fillsStorage ? Value(write.value, received) : Value(write.value), now);
+  return Fault::None;
+}
+
+Item* Peer::find(wire::ItemId item) {
+  const auto entry = items_.find(item);
+  return entry == items_.end() ? nullptr : &entry->second;
+}
+
+void Peer::onRightsChanged() {
+  for (auto& [id, item] : items_) item.review();
+  sendListingIfReady();
+}
+
+// What the peer may not read is left out.
+void Peer::sendListingIfReady() {
+  if (!listing_ || !listingWasRead_) return;
+  const std::optional<Rights> rights = rightsUnder(listing_->finding.protection);
+  if (!rights) return;
+  const Fault fault = rights->read ? listing_->finding.fault : Fault::AccessDenied;
+
+  std::list<Output::ListingEntry> entries;
+  bool isReady = true;
+  if (fault == Fault::None) {
+    for (const Listing::Entry& entry : listing_->entries) {
+      const std::optional<Rights> entryRights = rightsUnder(entry.finding.protection);
+      isReady &= entryRights.has_value();
+      if (isReady && entryRights->read)
+        entries.push_back({entry.kind, entry.name, variables_.currentValueOf(entry)});
+    }
+  }
+  if (!isReady) return;
+  output().addListing(std::move(entries), fault);
+  listing_.reset();
+}
+
+}  // namespace kq::engine

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <unordered_map>
+
+#include "engine/server/Clearance.h"
+#include "engine/server/Item.h"
+#include "engine/server/Output.h"
+
+namespace kq::engine {
+
+// The engine's side of the conversation with one client, apart from the socket that carries it.
+class Peer : public Loop::Sender, public std::enable_shared_from_this<Peer> {
+ public:
+  // For adding to. It is sent when the current event has been handled.
+  Output& output() {
+    if (!std::exchange(hasNews_, true)) loop_.flushSoon(shared_from_this());
+    return output_;
+  }
+
+  std::optional<Rights> rightsUnder(const Protection::Pointer& protection) {
+    return clearance_->rightsUnder(protection);
+  }
+
+  // Runs `action` unless the peer has failed. An exception fails this peer and no other; its items
+  // stay until the current event has been handled.
+  template <class Action>
+  void attempt(Action action) noexcept {
+    try {
+      if (!hasFailed_) action();
+    } catch (const std::exception&) {
+      fail();
+    }
+  }
+
+ protected:
+  // `address` is in network byte order.
+  Peer(Loop& loop, Variables& variables, uint32_t address);
+  ~Peer() = default;
+
+  // Handles the messages that have arrived whole, and may take the storage of `received`.
+  void handleAll(wire::ByteQueue& received);
+  bool hasGreeted() const { return hasGreeted_; }
+  void refreshRights() { clearance_->refresh(); }
+  void fail() noexcept;
+
+  // Sends as much as goes without waiting.
+  virtual void send(Output& output) = 0;
+  virtual void hangUp() noexcept = 0;
+
+ private:
+  void flush() noexcept final;
+
+  void handle(const wire::Hello&);
+  void handle(const wire::Open& open);
+  void handle(const wire::SetDelivery& change);
+  void handle(const wire::Close& close);
+  void handle(const wire::Browse& browse);
+  wire::Fault write(const wire::Write& write, wire::ByteQueue& received, vel::AbsTime now);
+
+  Item* find(wire::ItemId item);
+  void onRightsChanged();
+  void sendListingIfReady();
+
+  Loop& loop_;
+  Variables& variables_;
+  const std::shared_ptr<Clearance> clearance_;
+  Output output_;
+  std::unordered_map<wire::ItemId, Item> items_;
+  size_t itemsCost_ = 0;
+  std::shared_ptr<Listing> listing_;  // The catalog's until `listingWasRead_`.
+  bool listingWasRead_ = false;
+  bool hasGreeted_ = false;
+  bool hasNews_ = false;
+  bool hasFailed_ = false;
+};
+
+}  // namespace kq::engine

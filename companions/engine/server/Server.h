@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include <asio/ip/address_v4.hpp>
+
+#include "engine/server/Loop.h"
+#include "engine/server/Variables.h"
+
+namespace kq::engine {
+
+// Serves this machine's variables, on threads of its own, for as long as it exists.
+class Server {
+ public:
+  // Listens at `address`, and on loopback too, where this machine's own clients call. Throws an
+  // exception that says why it can't.
+  Server(const asio::ip::address_v4& address, uint16_t port);
+  Server(const Server&) = delete;
+  Server& operator=(const Server&) = delete;
+  ~Server() { loop_.stop(); }
+
+  // Where it listens, in words.
+  const std::string& endpoints() const { return endpoints_; }
+
+ private:
+  void listen(const asio::ip::address_v4& address, uint16_t port);
+
+  Loop loop_;
+  Variables variables_{loop_.mailbox()};
+  std::string endpoints_;
+};
+
+}  // namespace kq::engine
