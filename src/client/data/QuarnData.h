@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdarg>
 #include <cstdint>
 #include <utility>
 
@@ -7,16 +8,24 @@
 #include "hoskel.h"
 #include "interfaces/RealTime.h"
 #include "kq/vel/AbsTime.h"
+#include "kq/vel/Vector.h"
 #include "quarn/hxstatic/VarData.h"
 
 namespace kq::client {
 
 // A value with the quality, server error and timestamp that came with it. It is cheap to copy, and
 // has no lock of its own: that is its handle's.
+//
+// The operations are the bodies of the exports that hoskel.h describes, and throw their codes. A
+// setter changes only the value, and not at all when it throws. Those that take or make handles
+// lock them, so they are for an object that is in no handle: see DataExport.h.
 class QuarnData {
  public:
   QuarnData() = default;
   explicit QuarnData(VarData value) noexcept : value_(std::move(value)), present_(Present::Value) {}
+  explicit QuarnData(vel::FlexData&& value) : QuarnData(VarData(std::move(value))) {
+    timestamp_ = vel::AbsTime();
+  }
   QuarnData(uint32_t present, const VarData* value, uint64_t quality, uint32_t serverError,
             const vel::AbsTime* timestamp) noexcept {
     set(present, value, quality, serverError, timestamp);
@@ -39,8 +48,55 @@ class QuarnData {
   uint64_t quality() const noexcept { return quality_; }
   uint32_t serverError() const noexcept { return serverError_; }
   const vel::AbsTime& timestamp() const noexcept { return timestamp_; }
+  // In units of 100 ns since 1601.
+  uint64_t utcTimestamp() const;
+
+  // Trades values, and nothing else.
+  void swapValue(QuarnData& other) noexcept { value_.swap(other.value_); }
+  // Makes the value a FlexData, as one that goes into another must be, and shares it.
+  VarData nestableValue();
+
+  void setScalar(QRBDataType type, va_list arguments);
+  void getScalar(QRBDataType type, void* value) const;
+
+  void setArray(QRBDataType type, const void* elements, uint64_t dimensionCount,
+                const uint64_t* sizes);
+  void dimensions(uint64_t dimensionCount, uint64_t* sizes) const;
+  void getArray(QRBDataType type, void* elements, uint64_t count) const;
+
+  void setStruct(const QRBData* fields, uint64_t count);
+  uint16_t structFieldCount() const;
+  void getStructFields(QRBData* fields, uint64_t count) const;
+
+  QRBWaveformState waveformState() const;
+  void setWaveform(QRBDataType type, uint64_t sampleCount, const void* samples,
+                   const QRBAbsTime& t0, double dt, QRBData attributes);
+  void waveformInfo(QRBDataType& type, uint64_t& sampleCount) const;
+  void getWaveform(QRBDataType type, uint64_t capacity, void* samples, QRBAbsTime& t0, double& dt,
+                   QRBData& attributes) const;
+  void setWaveforms(uint64_t count, QRBDataType type, const uint64_t* sampleCounts,
+                    const void* const* samples, const QRBAbsTime* t0s, const double* dts,
+                    const QRBData* attributes);
+  void waveformsInfo(uint64_t& count, QRBDataType& type) const;
+  void waveformsCounts(uint64_t count, uint64_t* sampleCounts) const;
+  void getWaveforms(uint64_t count, QRBDataType type, const uint64_t* capacities,
+                    void* const* samples, QRBAbsTime* t0s, double* dts, QRBData* attributes) const;
+
+  // `attribute` is some handle's nestableValue().
+  void setAttribute(const char* name, const VarData& attribute);
+  QuarnData getAttribute(const char* name) const;
+  bool hasAttribute(const char* name) const;
+  void deleteAttribute(const char* name);
+  uint32_t attributeCount() const;
+  void attributeNames(char** names, uint64_t capacity) const;
 
  private:
+  void requireValue() const { Require(!value_.isNull(), QRBErrorDataEmpty); }
+  // The value, which must be in that state.
+  const vel::FlexData& waveformValue(QRBWaveformState state) const;
+  // The value, which must have a place for attributes.
+  const vel::FlexData& attributeCarrier() const;
+
   VarData value_;
   uint64_t quality_ = 0;
   vel::AbsTime timestamp_ = vel::AbsTime::minimum();
@@ -52,5 +108,9 @@ using DataHandles = HandleTable<QRBData, QuarnData, kDataTag, QRBErrorInvalidDat
 
 // The data, locked for as long as the result lives.
 inline DataHandles::Locked CheckDataHandle(QRBData handle) { return DataHandles::Locked(handle); }
+
+// Each stores all that it is to, or nothing.
+void NewDataHandles(vel::Vector<vel::FlexData> values, QRBData* handles);
+void NewCallerStrings(const vel::Vector<vel::AnsiString>& texts, char** strings);
 
 }  // namespace kq::client

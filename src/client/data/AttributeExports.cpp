@@ -1,0 +1,46 @@
+// The exports for the attributes of data. All but QRBGetDataAttribute refuse a bad argument without
+// starting the library.
+
+#include "client/ExportFrame.h"
+#include "client/Names.h"
+#include "client/data/DataExport.h"
+
+using namespace kq::client;
+
+QRBError QRBGetDataAttribute(QRBData data, const char* name, QRBData* value) {
+  return Export([&] {
+    Require(!IsNullOrEmpty(name) && value);
+    *value = DataHandles::add(CopyOfData(data).getAttribute(name));
+  });
+}
+
+QRBError QRBSetDataAttribute(QRBData data, const char* name, QRBData value) {
+  if (IsNullOrEmpty(name)) return QRBErrorInvalidArgument;
+  return Export([&] {
+    CheckDataHandle(data);
+    const VarData attribute = CheckDataHandle(value)->nestableValue();
+    CheckDataHandle(data)->setAttribute(name, attribute);
+  });
+}
+
+QRBError QRBDeleteDataAttribute(QRBData data, const char* name) {
+  if (IsNullOrEmpty(name)) return QRBErrorInvalidArgument;
+  return Export([&] { CheckDataHandle(data)->deleteAttribute(name); });
+}
+
+QRBError QRBCheckDataAttribute(QRBData data, const char* name, uint32_t* exists) {
+  if (IsNullOrEmpty(name) || !exists) return QRBErrorInvalidArgument;
+  *exists = 0;
+  return Export([&] { *exists = CheckDataHandle(data)->hasAttribute(name); });
+}
+
+QRBError QRBGetNumberOfDataAttributes(QRBData data, uint64_t* count) {
+  if (!count) return QRBErrorInvalidArgument;
+  *count = 0;
+  return Export([&] { *count = CheckDataHandle(data)->attributeCount(); });
+}
+
+QRBError QRBGetDataAttributeNames(QRBData data, char** names, uint64_t capacity) {
+  if (!names || capacity == 0) return QRBErrorInvalidArgument;
+  return Export([&] { CheckDataHandle(data)->attributeNames(names, capacity); });
+}
