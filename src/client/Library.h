@@ -18,7 +18,7 @@ class QuarnEndPoint;
 void InitLibrary();
 
 // Not for a callback's thread.
-void FinishLibrary() noexcept;
+void FinishLibrary();
 
 bool IsInitialised() noexcept;
 bool IsFinishing() noexcept;
@@ -32,8 +32,10 @@ struct Registration {
   ComPtr<QuarnClient> client;
 };
 
-// QRBErrorAborted when a finish has overtaken the caller.
-Registration RegisterConnection(std::shared_ptr<QuarnEndPoint> connection);
-void UnregisterConnection(uint64_t serial) noexcept;
+// Fills in `registration` before a finish can see the connection. QRBErrorAborted when one has
+// overtaken the caller.
+void RegisterConnection(std::shared_ptr<QuarnEndPoint> connection, Registration& registration);
+// The caller holds a reference of its own to the connection.
+void UnregisterConnection(const Registration& registration) noexcept;
 
 }  // namespace kq::client

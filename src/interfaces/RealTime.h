@@ -105,7 +105,7 @@ class IQuarnRealTimeItem : public IUnknown {
   // Copies the value and queues it. A write that fails here gets no completion.
   virtual HResult write(const VarData* value) = 0;
   // Both touch only the fields in the request's mask. Switching delivery on always brings a notice
-  // with the current value.
+  // with the current value, in its place among the others if delivery was on already.
   virtual HResult setRequest(const ItemRequest* request) = 0;
   virtual HResult getRequest(ItemRequest* request) = 0;
   virtual HResult getState(uint32_t* state, HResult* error, uint32_t*) = 0;

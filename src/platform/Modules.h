@@ -15,6 +15,9 @@ enum class DependencySearch { Standard, BesideModule };
 Module* OpenModule(const char16_t* path, DependencySearch search);
 void CloseModule(Module* module);
 
+// Keeps the library that holds the address, and those it needs, loaded until the process ends.
+void PinModuleOf(const void* address) noexcept;
+
 // Null when the module exports no such name.
 void* FindSymbol(Module* module, const char* name);
 

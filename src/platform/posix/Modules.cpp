@@ -59,6 +59,13 @@ Module* OpenModule(const char16_t* path, DependencySearch /*search*/) {
 
 void CloseModule(Module* module) { dlclose(module); }
 
+void PinModuleOf(const void* address) noexcept {
+  Dl_info info;
+  link_map* module = nullptr;
+  if (dladdr1(address, &info, reinterpret_cast<void**>(&module), RTLD_DL_LINKMAP))
+    dlopen(module->l_name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+}
+
 void* FindSymbol(Module* module, const char* name) {
   void* const symbol = dlsym(module, name);
   if (!symbol) Fail(kErrorProcedureNotFound);

@@ -24,6 +24,12 @@ Module* OpenModule(const char16_t* path, DependencySearch search) {
 
 void CloseModule(Module* module) { FreeLibrary(Native(module)); }
 
+void PinModuleOf(const void* address) noexcept {
+  HMODULE module = nullptr;
+  GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_PIN,
+                     static_cast<const wchar_t*>(address), &module);
+}
+
 void* FindSymbol(Module* module, const char* name) {
   return reinterpret_cast<void*>(GetProcAddress(Native(module), name));
 }
