@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <iterator>
 
 #include "client/Errors.h"
 
@@ -29,7 +30,9 @@ constexpr Message kMessages[] = {
     {QRBErrorInputAlreadyConnected, "Already has an input connection"},
     {QRBErrorNameNotResolved, "Name could not be resolved to a network address"},
     {QRBErrorDisconnected, "Socket has been disconnected by its peer"},
-    {QRBErrorServiceNotResolved, "Service could not be resolved to a port address. Variable Engine or other required service may not be installed or running."},
+    {QRBErrorServiceNotResolved,
+     "Service could not be resolved to a port address. Variable Engine or other required service "
+     "may not be installed or running."},
     {QRBErrorConnectTimedOut, "Socket timed out while trying to connect to peer"},
     {QRBErrorSocketsNotStarted, "Quarn sockets failed to start up"},
     {QRBErrorWriterExists, "Writer already exists"},
