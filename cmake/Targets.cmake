@@ -13,12 +13,22 @@ function(hoskel_find_sources result)
     endif()
     list(APPEND sources ${found})
   endforeach()
-  if(NOT sources)
-    file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/Empty.cpp CONTENT "")
-    set(sources ${PROJECT_BINARY_DIR}/Empty.cpp)
-  endif()
   set(${result} ${sources} PARENT_SCOPE)
 endfunction()
+
+# A target that only precompiles the given headers, for others to reuse.
+function(hoskel_add_precompiled_headers name)
+  file(CONFIGURE OUTPUT ${name}.cpp CONTENT "")
+  add_library(${name} STATIC EXCLUDE_FROM_ALL ${CMAKE_CURRENT_BINARY_DIR}/${name}.cpp)
+  target_precompile_headers(${name} PRIVATE ${HOSKEL_STANDARD_HEADERS} ${ARGN})
+endfunction()
+
+# Parsing these is half the work of compiling a typical file. scripts/lint compiles without them, so
+# they hide no missing include.
+set(HOSKEL_STANDARD_HEADERS <algorithm> <array> <atomic> <charconv> <chrono> <cmath>
+    <condition_variable> <functional> <map> <memory> <mutex> <optional> <span> <string> <thread>
+    <unordered_map> <variant> <vector>)
+hoskel_add_precompiled_headers(hoskel_standard_headers)
 
 # A layer, linked into each module that uses it. With OBJECTS it is linked whole.
 function(hoskel_add_layer name)
@@ -30,6 +40,7 @@ function(hoskel_add_layer name)
     add_library(${name} STATIC ${sources})
   endif()
   target_link_libraries(${name} PUBLIC ${arg_LINKS})
+  target_precompile_headers(${name} REUSE_FROM hoskel_standard_headers)
 endfunction()
 
 # A shared library that exports EXPORTS and nothing else. On Windows "Name@2" is exported,
@@ -39,6 +50,7 @@ function(hoskel_add_module name)
   hoskel_find_sources(sources ${arg_SOURCES})
   add_library(${name} SHARED ${sources})
   target_link_libraries(${name} PRIVATE ${arg_LINKS})
+  target_precompile_headers(${name} REUSE_FROM hoskel_standard_headers)
 
   if(WIN32)
     list(TRANSFORM arg_EXPORTS REPLACE "@(.*)" " @\\1 NONAME")
