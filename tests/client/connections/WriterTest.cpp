@@ -1,0 +1,91 @@
+#include "client/connections/Fixture.h"
+
+namespace kq::test {
+namespace {
+
+class Writing : public ScriptedTest {
+ protected:
+  // Writes, and then has the layer complete writes with these results.
+  static QRBError write(Connection& writer, const std::vector<HResult>& completions) {
+    const size_t earlier = writer.item->state()->writes.size();
+    auto result = InBackground([&] { return QRBWrite(writer.handle, Number(1), kPatient); });
+    EXPECT_TRUE(WaitUntil([&] { return writer.item->state()->writes.size() > earlier; }));
+    for (const HResult completion : completions) writer.item->completeWrite(completion);
+    return result.get();
+  }
+
+  static void fill(Connection& writer) {
+    for (int i = 0; i < Connection::kBufferSize; ++i)
+      ASSERT_EQ(QRBPutDataInBuffer(writer.handle, Number(i), QRBDoNotWait), 0);
+  }
+};
+
+TEST_F(Writing, EachWriteWaitsForItsOwnCompletion) {
+  Connection writer(Writer);
+  EXPECT_EQ(QRBWrite(writer.handle, Number(1), 0), -6345);
+  EXPECT_EQ(QRBWrite(writer.handle, Number(1), QRBDoNotWait), 0);
+  EXPECT_EQ(write(writer, {hresult::kOk, hresult::kOk, hresult::kItemAccessDenied}), -6396);
+
+  EXPECT_EQ(QRBWrite(writer.handle, Number(1), 0), -6345);
+  EXPECT_EQ(write(writer, {hresult::kFail, hresult::kOk}), 0);
+}
+
+TEST_F(Writing, ARefusedWriteIsOwedNoCompletion) {
+  Connection writer(Writer);
+  EXPECT_EQ(QRBWrite(writer.handle, Number(1), -3), -6393);
+  EXPECT_EQ(QRBWrite(writer.handle, nullptr, -3), -6352);
+  writer.item->state()->writeResult = hresult::kDisconnected;
+  EXPECT_EQ(QRBWrite(writer.handle, Number(1), QRBWaitForever), -6382);
+  writer.item->state()->writeResult = hresult::kOk;
+  EXPECT_EQ(write(writer, {hresult::kOk}), 0);
+}
+
+TEST_F(Writing, FlushesAfterEachWriteUnlessToldNotTo) {
+  Connection writer(Writer);
+  EXPECT_EQ(writer.attribute(QRBAttributeFlushAfterWrite), 1U);
+  QRBWrite(writer.handle, Number(1), QRBDoNotWait);
+  QRBSetConnectionAttribute(writer.handle, QRBAttributeFlushAfterWrite, 0);
+  EXPECT_EQ(writer.attribute(QRBAttributeFlushAfterWrite), 0U);
+  QRBWrite(writer.handle, Number(2), QRBDoNotWait);
+  EXPECT_EQ(network.flushes(), std::vector<uint32_t>{0});
+  EXPECT_TRUE(writer.item->state()->writes == (std::vector{VarData(1.0), VarData(2.0)}));
+}
+
+TEST_F(Writing, AFullBufferRefusesOrTimesOutUnlessItHasNoLimit) {
+  Connection writer(BufferedWriter);
+  fill(writer);
+  EXPECT_EQ(QRBPutDataInBuffer(writer.handle, Number(9), QRBDoNotWait), -6372);
+  EXPECT_EQ(QRBPutDataInBuffer(writer.handle, Number(9), 30), -6345);
+  EXPECT_EQ(QRBPutDataInBuffer(writer.handle, Number(9), -3), -6393);
+  writer.item->state()->bufferResult = hresult::kNetworkError;
+  EXPECT_EQ(QRBPutDataInBuffer(writer.handle, Number(9), QRBWaitForever), -6377);
+  EXPECT_EQ(writer.item->state()->writes.size(), 3U);
+
+  writer.item->state()->bufferResult = hresult::kNotFound;
+  EXPECT_EQ(QRBPutDataInBuffer(writer.handle, Number(9), QRBDoNotWait), 0);
+  writer.item->state()->bufferResult = hresult::kOk;
+  writer.item->state()->request.bufferSize = 1;
+  EXPECT_EQ(QRBPutDataInBuffer(writer.handle, Number(9), QRBDoNotWait), 0);
+}
+
+TEST_F(Writing, AWaitingPutHoldsUpNeitherACallbackNorItsData) {
+  Connection writer(BufferedWriter);
+  fill(writer);
+  const Number data(9);
+  auto put = InBackground([&] { return QRBPutDataInBuffer(writer.handle, data, QRBWaitForever); });
+  ASSERT_TRUE(WaitUntil([&] { return writer.item->state()->bufferQueries > 4; }));
+
+  EXPECT_EQ(QRBSetScalarDataValue(data, QRBTypeDouble, 10.0), 0);
+  writer.inCallback = [&] { EXPECT_EQ(writer.attribute(QRBAttributeBufferCount), 3U); };
+  writer.item->changeState(ItemState::Connected);
+  writer.inCallback = [] {};
+
+  writer.item->completeWrite(hresult::kReadOnlyItem);
+  EXPECT_EQ(put.get(), 0);
+  writer.item->completeWrite();
+  EXPECT_TRUE(writer.item->state()->writes.back() == VarData(9.0));
+  EXPECT_EQ(writer.events(), (Events{"status 2 0", "written -6371", "written 0"}));
+}
+
+}  // namespace
+}  // namespace kq::test
