@@ -58,10 +58,14 @@ TEST(Errors, EachKindOfNameHasItsOwnRulesAndCode) {
     const char* name;
     int process, variable, folder, path;
   } kCases[] = {
-      {nullptr, -6368, -6370, -6331, -6332}, {"", -6368, -6370, -6331, -6332},
-      {"SYSTEM", -6368, 0, 0, -6332},        {"Yb", -6368, 0, 0, -6332},
-      {"gx", -6368, 0, 0, -6332},            {"gx2", 0, 0, 0, 0},
-      {R"(a\b)", -6368, 0, 0, 0},            {R"(a\\b)", -6368, 0, 0, -6332},
+      {nullptr, -6368, -6370, -6331, -6332},
+      {"", -6368, -6370, -6331, -6332},
+      {"SYSTEM", -6368, 0, 0, -6332},
+      {"Yb", -6368, 0, 0, -6332},
+      {"gx", -6368, 0, 0, -6332},
+      {"gx2", 0, 0, 0, 0},
+      {R"(a\b)", -6368, 0, 0, 0},
+      {R"(a\\b)", -6368, 0, 0, -6332},
   };
   for (const auto& expected : kCases) {
     SCOPED_TRACE(expected.name ? expected.name : "null");

@@ -39,7 +39,8 @@ auto InBackground(Call call) {
 }
 
 enum Kind { Subscriber, BufferedSubscriber, Reader, AsyncReader, Writer, BufferedWriter };
-constexpr Kind kAllKinds[] = {Subscriber, BufferedSubscriber, Reader, AsyncReader, Writer, BufferedWriter};
+constexpr Kind kAllKinds[] = {Subscriber, BufferedSubscriber, Reader, AsyncReader,
+                              Writer,     BufferedWriter};
 
 // A connection whose callbacks write down what they are told, and the script's side of its item.
 class Connection {

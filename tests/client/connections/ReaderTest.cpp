@@ -51,14 +51,10 @@ TEST_F(Reading, AFailureLeavesDeliveryOffAndTheReaderUsable) {
 
 TEST_F(Reading, AValueIsNewByItsTimeThenItsQualityThenItself) {
   const std::pair<Sample, Events> afterOneAtTen[] = {
-      {ValueAt(1, 11), {"1"}},
-      {ValueAt(2, 9, 1), {}},
-      {ValueAt(1, 10), {}},
-      {ValueAt(1, 10, 1), {"1q1"}},
-      {ValueAt(2, 10), {"2"}},
-      {QualityOnly(0x40), {"q64"}},
-      {QualityOnly(0), {}},
-      {{Present::Value, VarData(2.0)}, {"2"}},
+      {ValueAt(1, 11), {"1"}}, {ValueAt(2, 9, 1), {}},
+      {ValueAt(1, 10), {}},    {ValueAt(1, 10, 1), {"1q1"}},
+      {ValueAt(2, 10), {"2"}}, {QualityOnly(0x40), {"q64"}},
+      {QualityOnly(0), {}},    {{Present::Value, VarData(2.0)}, {"2"}},
   };
   for (const auto& [notice, told] : afterOneAtTen) {
     Connection reader(AsyncReader);
