@@ -2,6 +2,7 @@
 
 #include "kq/vel/AutoBuffer.h"
 #include "kq/vel/exception/Exceptions.h"
+#include "kq/vel/flex/FdMeasure.h"
 #include "kq/vel/osdep/TimeConversion.h"
 #include "quarn/hxstatic/DayNumber.h"
 
@@ -92,11 +93,11 @@ class ArrayBuilder {
     if (element.empty() || element.descriptorView() != first_.descriptorView()) {
       throw WithLocation(vel::UnableToConvert());
     }
-    // Elements of a fixed size are packed, and the others keep their padding.
-    const FdTypeCode type = element.typeCode();
-    const vel::ByteView data = element.dataView();
-    data_.append(data.data(),
-                 vel::fd::IsFixedSize(type) ? vel::fd::FixedDataSize(type) : data.size());
+    // Spare bytes after the data stay behind: they would displace the elements that follow.
+    const vel::ByteView data = vel::fd::CheckNested(&element, 1).data;
+    Append(data_, data);
+    // Elements of a fixed size are packed; all others are padded.
+    if (!vel::fd::IsFixedSize(element.typeCode()) && data.size() % 2 != 0) Append(data_, uint8_t{0});
   }
 
   vel::Vector<uint32_t> dimensions_;

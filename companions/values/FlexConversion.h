@@ -8,7 +8,8 @@
 // Between plain values and FlexData, keeping the type; docs/vardata.md has the table.
 namespace kq::values {
 
-// Throws UnableToConvert for a value that no FlexData stands for.
+// Throws UnableToConvert for a value that no FlexData stands for, and SyntaxError for an array that
+// would be nested too deeply to be read.
 vel::FlexData ToFlexData(const VarData& value);
 
 // The inverse for a scalar, also one inside Variants; nothing for any other value.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "kq/vel/exception/Exceptions.h"
+#include "kq/vel/flex/FlexBytes.h"
 #include "kq/vel/flex/FlexData.h"
 #include "quarn/hxstatic/VarData.h"
 #include "quarn/hxstatic/VarDataSamples.h"
@@ -63,6 +64,15 @@ TEST(FlexConversion, UniformVectorsBecomeArrays) {
                  "0008 0100 06000000 0009 02000000 01000000 6100 00000000");
   ExpectFlexData(VectorOf({V(true), V(false)}), "0008 0100 06000000 0201 02000000 FF00");
   ExpectFlexData(VectorOf({}), "0008 0100 06000000 0204 00000000");
+}
+
+TEST(FlexConversion, ReceivedElementsMakeOnlyArraysThatCanBeRead) {
+  ExpectFlexData(VectorOf({V(Flex("0009 01000000 61EE EEEE")), V("b")}),
+                 "0008 0100 06000000 0009 02000000 01000000 6100 01000000 6200");
+
+  FlexData deepest(true);
+  for (int depth = 0; depth < 128; ++depth) deepest.setVariant(deepest);
+  EXPECT_THROW(Changed(VectorOf({V(deepest)}), VarDataType::FlexData), vel::SyntaxError);
 }
 
 TEST(FlexConversion, WhatWouldLoseItsShapeIsRefusedAndKept) {
