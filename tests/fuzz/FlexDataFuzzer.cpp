@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "fuzz/BinaryForm.h"
 #include "fuzz/Require.h"
 #include "kq/vel/exception/Exceptions.h"
 #include "kq/vel/flex/FdWaveform.h"
@@ -12,21 +13,15 @@
 namespace kq::vel {
 namespace {
 
+using test::BinaryForm;
 using test::Require;
 
 // How many of an input's nested values are looked into, which keeps each run short.
 constexpr int kMaxVisits = 12;
 constexpr uint32_t kMaxElements = 256;
 
-std::vector<uint8_t> Serialized(const FlexData& value) {
-  std::vector<uint8_t> form(value.serializedSize());
-  uint8_t* cursor = form.data();
-  value.serialize(cursor, form.data() + form.size());
-  return form;
-}
-
 void RequireRoundTrip(const FlexData& value) {
-  const std::vector<uint8_t> form = Serialized(value);
+  const std::vector<uint8_t> form = BinaryForm(value);
   FlexData again;
   again.assign(ByteView(form));
   Require(form.size() % 2 == 0, "the total length is even");
@@ -57,8 +52,8 @@ void ReadScalar(const FlexData& value) {
     Call<&F::asInt8, &F::asUInt8, &F::asInt16, &F::asUInt16, &F::asInt32, &F::asUInt32, &F::asInt64,
          &F::asUInt64, &F::asSingle, &F::asDouble>(value);
   });
+  Succeeds([&] { Call<&F::asAnsiString, &F::asWideString>(value); });
   Succeeds([&] {
-    Call<&F::asAnsiString, &F::asWideString>(value);
     uint32_t size = 0;
     value.stringBytes(size);
   });
@@ -158,7 +153,7 @@ void Fuzz(const uint8_t* data, size_t size) {
   }
   Require(cursor <= data + size, "the cursor stays within the input");
   if (data[0] % 2 == 0) {
-    Require(ByteView(Serialized(value)) == ByteView(data, cursor), "it is written as it came");
+    Require(ByteView(BinaryForm(value)) == ByteView(data, cursor), "it is written as it came");
   }
   int visits = 0;
   Visit(value, visits);

@@ -68,7 +68,7 @@ uint32_t WriteWideString(uint8_t* destination, const uint8_t* end, const WideStr
 
 template <class Text>
 Text ReadText(FdTypeCode code, const uint8_t* source, const uint8_t* end) {
-  if (code == FdTypeCode::String || code == FdTypeCode::AltString) {
+  if (code == FdTypeCode::String) {
     const ByteView bytes = ReadStringData(source, end);
     return Text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
   }

@@ -99,7 +99,7 @@ uint32_t WideStringDataSize(const WideString& text);
 // BufferOverflow when there is room for the count but not for the units.
 uint32_t WriteWideString(uint8_t* destination, const uint8_t* end, const WideString& text);
 
-// The data of a narrow or wide text as an AnsiString or a WideString, converted where the widths
+// The data of a String or WideString as an AnsiString or a WideString, converted where the widths
 // differ. Throws InvalidArgument for a code of any other type.
 template <class Text>
 Text ReadText(FdTypeCode code, const uint8_t* source, const uint8_t* end);

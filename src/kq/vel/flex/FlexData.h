@@ -144,7 +144,7 @@ class FlexData {
   AbsTime asTimestamp() const;
   // The text of a String or AltString, without a NUL. Never null; valid until the value changes.
   const char* stringBytes(uint32_t& size) const;
-  // Both accept narrow and wide text, and convert through the ANSI code page.
+  // Both accept a String and a WideString, and convert through the ANSI code page.
   AnsiString asAnsiString() const;
   WideString asWideString() const;
 

@@ -11,8 +11,8 @@ using fd::kLengthSize;
 
 namespace {
 
-// Each element taken out of an array gets its own copy of the type entry. These bound what all the
-// copies may take, against the length of the array itself.
+// Each element taken out of an array is an object with its own copy of the type entry. These bound
+// what all of them may take, against the length of the array itself.
 constexpr uint64_t kMaxExpansion = 256;
 constexpr uint64_t kFreeExpansion = 1 << 16;
 
@@ -161,8 +161,6 @@ void FlexData::getTexts(Vector<Text>& texts) const {
   const FdTypeCode code = fd::ReadCode(type, data_);
   const uint8_t* cursor = firstElement();
   for (uint32_t left = elementCount(); left != 0; --left) {
-    if (code != FdTypeCode::String && code != FdTypeCode::WideString)
-      throw WithLocation(InvalidArgument());
     texts.push_back(fd::ReadText<Text>(code, cursor, dataEnd()));
     NextElement(type, cursor, dataEnd());
   }
@@ -177,7 +175,7 @@ void FlexData::getArrayElements(Vector<FlexData>& elements) const {
   const uint8_t* type = elementTypeEntry();
   const ByteView descriptor(type, fd::NextEntry(type, data_));
   const uint32_t count = elementCount();
-  fd::Require(uint64_t{count} * descriptor.size() <=
+  fd::Require(uint64_t{count} * (sizeof(FlexData) + descriptor.size()) <=
               kFreeExpansion + kMaxExpansion * totalLength());
 
   Vector<FlexData> result;

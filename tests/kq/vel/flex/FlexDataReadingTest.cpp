@@ -121,6 +121,11 @@ TEST(FlexDataReading, ElementsWithoutDataCostNothing) {
     Vector<AnsiString> texts;
     EXPECT_THROW(value.getStringArray(texts), InvalidArgument) << element;
   }
+
+  // A kilobyte of spare bytes doesn't pay for megabytes of elements.
+  const FlexData padded = Flex("0008 0100 06000000 0100" + U32(100'000) + Repeated("00", 1000));
+  Vector<FlexData> elements;
+  EXPECT_THROW(padded.getArrayElements(elements), SyntaxError);
 }
 
 TEST(FlexDataReading, RefusesADescriptorThatTakesQuadraticTime) {

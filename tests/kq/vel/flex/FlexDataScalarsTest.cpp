@@ -92,13 +92,18 @@ TEST(FlexDataScalars, GettersAcceptOnlyTheirTypes) {
 
 TEST(FlexDataScalars, TextsAreReadInEitherWidth) {
   for (const char* digits :
-       {"0009 03000000 61006300", "0109 03000000 61006300", "000A 03000000 610000006300"}) {
+       {"0009 03000000 61006300", "000A 03000000 610000006300"}) {
     EXPECT_EQ(Flex(digits).asAnsiString().view(), std::string_view("a\0c", 3)) << digits;
     EXPECT_EQ(Flex(digits).asWideString().view(), std::u16string_view(u"a\0c", 3)) << digits;
   }
   uint32_t size = 9;
   EXPECT_NE(FlexData(AnsiString()).stringBytes(size), nullptr);
   EXPECT_EQ(size, 0u);
+
+  const FlexData alternative = Flex("0109 01000000 6100");
+  EXPECT_EQ(*alternative.stringBytes(size), 'a');
+  EXPECT_EQ(size, 1u);
+  EXPECT_THROW(alternative.asWideString(), InvalidArgument);
 }
 
 TEST(FlexDataScalars, NumbersKeepTheirLowBits) {
