@@ -11,7 +11,6 @@ constexpr double kNanosecondsPerDay = 8.64e13;
 constexpr uint64_t kNanosecondsPerTick = 100;
 constexpr uint64_t kTicksUntilDayZero = 94'353'120'000'000'000;
 
-constexpr uint16_t kFirstYear = 1900;
 constexpr uint16_t kDaysInFourYears = 1461;
 
 bool IsLeapYear(uint16_t year) { return year % 4 == 0; }
@@ -67,7 +66,7 @@ CalendarFields DayNumberToDate(double dayNumber) {
                       .millisecond = split.millisecond};
 
   const int cycles = days == 0 ? 0 : (days - 1) / kDaysInFourYears;
-  date.year = static_cast<uint16_t>(kFirstYear + 4 * cycles);
+  date.year = static_cast<uint16_t>(CalendarFields::kFirstYear + 4 * cycles);
   date.dayOfYear = static_cast<uint16_t>(days - cycles * kDaysInFourYears);
   while (date.dayOfYear > DaysInYear(date.year)) date.dayOfYear -= DaysInYear(date.year++);
 

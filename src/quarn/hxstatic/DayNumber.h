@@ -20,6 +20,9 @@ uint64_t DaysToFileTime(double days);
 // The calendar of day numbers has 16 bits, and so ends on 2079-06-04. Every fourth year is a leap
 // year in it, 1900 too: it agrees with the Gregorian one from day 61, 1900-03-01.
 struct CalendarFields {
+  static constexpr uint16_t kFirstYear = 1900;
+  static constexpr uint16_t kLastWholeYear = 2078;
+
   uint16_t year = 0;
   uint16_t dayOfYear = 0;  // from 1
   uint16_t month = 0;      // from 1

@@ -189,13 +189,11 @@ DateFields InOrder(const std::array<double, 3>& fields, DateOrder order) {
 }
 
 std::optional<uint16_t> DayNumberOf(DateFields date, uint16_t currentYear) {
-  constexpr int kFirstYear = 1900;
-  constexpr int kLastYear = 2078;
   if (date.year < 100) {
     const int earliest = currentYear - 50;
     date.year = earliest + (static_cast<int>(date.year) + 100 - earliest % 100) % 100;
   }
-  if (date.year < kFirstYear || date.year > kLastYear || date.month > 12) return std::nullopt;
+  if (date.year < CalendarFields::kFirstYear || date.year > CalendarFields::kLastWholeYear || date.month > 12) return std::nullopt;
   const auto year = static_cast<uint16_t>(date.year);
   const auto month = static_cast<uint16_t>(date.month);
   if (date.day < 1 || date.day > DaysInMonth(month, year)) return std::nullopt;
@@ -216,7 +214,7 @@ std::optional<TimeFields> Date(AnsiView text, DateOrder order, uint16_t currentY
   DateFields date = InOrder(fields, order);
   if (separator == '-' && order != DateOrder::YearFirst) {
     // Dashes say that the year comes first, in the place of the month.
-    if (date.month < 1900) return std::nullopt;
+    if (date.month < CalendarFields::kFirstYear) return std::nullopt;
     date = {.year = date.month, .month = date.day, .day = date.year};
   }
   if (count == 2) date.year = currentYear;
