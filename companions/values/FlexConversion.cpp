@@ -97,7 +97,8 @@ class ArrayBuilder {
     const vel::ByteView data = vel::fd::CheckNested(&element, 1).data;
     Append(data_, data);
     // Elements of a fixed size are packed; all others are padded.
-    if (!vel::fd::IsFixedSize(element.typeCode()) && data.size() % 2 != 0) Append(data_, uint8_t{0});
+    if (!vel::fd::IsFixedSize(element.typeCode()) && data.size() % 2 != 0)
+      Append(data_, uint8_t{0});
   }
 
   vel::Vector<uint32_t> dimensions_;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include <gtest/gtest.h>
@@ -21,6 +22,17 @@ testing::AssertionResult ThrowsAt(std::string_view file, uint32_t line, Action a
     return testing::AssertionFailure() << "threw another exception: " << other.what();
   }
   return testing::AssertionFailure() << "threw nothing";
+}
+
+// The message of the E that `action` throws.
+template <class E, class Action>
+std::string MessageOf(Action action) {
+  try {
+    action();
+  } catch (const E& error) {
+    return error.what();
+  }
+  return "nothing was thrown";
 }
 
 }  // namespace kq::test

@@ -193,7 +193,9 @@ std::optional<uint16_t> DayNumberOf(DateFields date, uint16_t currentYear) {
     const int earliest = currentYear - 50;
     date.year = earliest + (static_cast<int>(date.year) + 100 - earliest % 100) % 100;
   }
-  if (date.year < CalendarFields::kFirstYear || date.year > CalendarFields::kLastWholeYear || date.month > 12) return std::nullopt;
+  if (date.year < CalendarFields::kFirstYear || date.year > CalendarFields::kLastWholeYear ||
+      date.month > 12)
+    return std::nullopt;
   const auto year = static_cast<uint16_t>(date.year);
   const auto month = static_cast<uint16_t>(date.month);
   if (date.day < 1 || date.day > DaysInMonth(month, year)) return std::nullopt;

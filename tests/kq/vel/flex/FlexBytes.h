@@ -8,6 +8,7 @@
 #include "kq/vel/flex/FlexData.h"
 #include "support/Bytes.h"
 #include "support/Printers.h"
+#include "support/Throws.h"
 
 namespace kq::vel {
 
@@ -43,17 +44,6 @@ inline Bytes BytesOf(vel::ByteView view) { return Bytes(view.begin(), view.end()
 
 // A value whose block is full of ones, so that a setter that leaves a byte unwritten shows.
 inline vel::FlexData Used() { return vel::FlexData(vel::AnsiString(1000, '\xFF')); }
-
-// The message of the E that `action` throws.
-template <class E, class Action>
-std::string MessageOf(Action action) {
-  try {
-    action();
-  } catch (const E& error) {
-    return error.what();
-  }
-  return "nothing was thrown";
-}
 
 // The attribute "a", the Int16 7.
 inline const std::string kAttributeA = "0240 16000000 0340 0C000000 0009 01000000 6100 0002 0700";

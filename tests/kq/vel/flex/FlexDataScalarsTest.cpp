@@ -91,8 +91,7 @@ TEST(FlexDataScalars, GettersAcceptOnlyTheirTypes) {
 }
 
 TEST(FlexDataScalars, TextsAreReadInEitherWidth) {
-  for (const char* digits :
-       {"0009 03000000 61006300", "000A 03000000 610000006300"}) {
+  for (const char* digits : {"0009 03000000 61006300", "000A 03000000 610000006300"}) {
     EXPECT_EQ(Flex(digits).asAnsiString().view(), std::string_view("a\0c", 3)) << digits;
     EXPECT_EQ(Flex(digits).asWideString().view(), std::u16string_view(u"a\0c", 3)) << digits;
   }

@@ -12,10 +12,12 @@
 #include "kq/dorvik/config/qcs/SharedLock.h"
 #include "setup/SetUp.h"
 #include "support/Printers.h"
+#include "support/Throws.h"
 
 namespace kq::dorvik::config::qcs {
 
 using Names = std::vector<std::string>;
+using test::MessageOf;
 using vel::QuarnURL;
 using vel::WideString;
 
@@ -59,17 +61,6 @@ Names NamesOf(const vel::Vector<Handle>& handles) {
   Names names;
   for (const Handle& handle : handles) names.emplace_back(vel::AnsiString(handle.getName()).view());
   return names;
-}
-
-// The message of the E that `action` throws.
-template <typename E, typename Action>
-std::string MessageOf(Action action) {
-  try {
-    action();
-  } catch (const E& error) {
-    return error.what();
-  }
-  return "nothing was thrown";
 }
 
 // The result in the QCSException that `action` throws, else kOk.
