@@ -100,14 +100,14 @@ class Vector {
     if (count > capacity()) relocated(count).swap(*this);
   }
 
-  // Keeps the storage.
-  // New elements are value-initialised.
+  // New elements are value-initialised. When one of them throws, those before it stay.
   void resize(uint32_t count) {
     reserve(count);
     while (size() > count) pop_back();
     while (size() < count) constructLast();
   }
 
+  // Keeps the storage.
   void clear() noexcept {
     std::destroy(first_, last_);
     last_ = first_;
@@ -181,9 +181,10 @@ class Vector {
 template <class T>
 Vector<T> DeserializeVector(const uint8_t*& cursor, const uint8_t* end) {
   const uint8_t* next = cursor;
+  const auto count = Deserialize<uint32_t>(next, end);
+  EnsureReadable(count, next, end);  // No element takes less than a byte.
   Vector<T> elements;
-  for (auto count = Deserialize<uint32_t>(next, end); count != 0; --count)
-    elements.push_back(Deserialize<T>(next, end));
+  while (elements.size() < count) elements.push_back(Deserialize<T>(next, end));
   cursor = next;
   return elements;
 }

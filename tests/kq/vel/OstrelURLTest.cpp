@@ -113,6 +113,9 @@ TEST(OstrelURL, HasABinaryFormThatIsReadWholeOrNotAtAll) {
     EXPECT_THROW(kept.deserialize(cursor, cursor + size), DeserializationError) << size;
     EXPECT_EQ(kept.getString(), u"old");
   }
+  // The count is refused before the malformed name is reached.
+  EXPECT_THROW(Deserialized<OstrelURL>(FromHex("04000000 06000000  01000000 FF")),
+               DeserializationError);
 }
 
 }  // namespace

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string_view>
 
+#include "kq/vel/SafeInteger.h"
 #include "kq/vel/exception/Exceptions.h"
+#include "kq/vel/osdep/FormatWide.h"
 #include "kq/vel/osdep/OSException.h"
 #include "kq/vel/osdep/TimeConversion.h"
 #include "platform/Time.h"
@@ -112,22 +115,19 @@ void InsertAfter(WideString& string, const char16_t* text, uint32_t index) {
 }
 
 void InsertFractionDigits(WideString& pattern, AbsTime& t, uint32_t digits) {
-  constexpr uint32_t kPowersOfTen[kMaxFractionDigits + 1] = {1, 10, 100, 1000};
-  if (digits > kMaxFractionDigits) throw WithLocation(InvalidArgument(), kTooManyDigits);
-
-  const uint32_t scale = kPowersOfTen[digits];
-  const auto rounded = static_cast<uint32_t>(std::lround(AbsTimeFractionPart(t) * scale));
+  SafeInteger scale(1U);
+  for (uint32_t digit = 0; digit < digits; ++digit) scale *= 10;
+  const auto rounded = static_cast<uint32_t>(std::lround(AbsTimeFractionPart(t) * uint32_t{scale}));
   // The fraction goes with the carry, or a later rounding would carry it a second time.
   const bool carries = rounded >= scale || AbsTimeSecondsPart(t) != t.high;
   if (carries && t.high != INT64_MAX) t = AbsTime(t.high + 1);
 
-  WideString fraction = GetDecimalSeparator();
-  for (uint32_t place = scale / 10; place != 0; place /= 10)
-    fraction += static_cast<char16_t>(u'0' + rounded / place % 10);
+  char16_t fraction[kSeparatorBufferSize + std::numeric_limits<uint32_t>::digits10];
+  FormatWide(fraction, u"%s%0*d", GetDecimalSeparator(), digits, rounded % scale);
 
   for (uint32_t at = pattern.find(u'%'); at != WideString::npos; at = pattern.find(u'%', at + 1)) {
     at += pattern[at + 1] == u'#' ? 2 : 1;
-    if (pattern[at] == u'S') InsertAfter(pattern, fraction.c_str(), at);
+    if (pattern[at] == u'S') InsertAfter(pattern, fraction, at);
   }
 }
 

@@ -33,8 +33,8 @@ WideString GetDecimalSeparator();
 WideString ConvertLocalePicture(const char* picture, uint32_t count);
 
 // Puts the decimal separator and the rounded fraction of `t` after each "%S" and "%#S". When the
-// fraction rounds up to one, `t` becomes the next whole second. Throws InvalidArgument for too
-// many digits.
+// fraction rounds up to one, `t` becomes the next whole second. Throws OutOfRange for more than
+// nine digits.
 void InsertFractionDigits(WideString& pattern, AbsTime& t, uint32_t digits);
 
 // Inserts `text` after the character at `index`. Throws OutOfRange when there is none.

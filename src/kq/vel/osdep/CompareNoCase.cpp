@@ -37,7 +37,7 @@ size_t FirstCharacterLength(AnsiView text) {
 
 template <class Char>
 int CompareByCharacter(TextView<Char> a, TextView<Char> b) {
-  if constexpr (std::is_same_v<Char, char>) std::setlocale(LC_CTYPE, "");
+  std::setlocale(LC_CTYPE, "");
   while (!a.empty() && !b.empty()) {
     const size_t aLength = FirstCharacterLength(a);
     const size_t bLength = FirstCharacterLength(b);

@@ -14,8 +14,8 @@ int CompareNoCase(AnsiView a, AnsiView b);
 int CompareNoCase(const char16_t* a, const char16_t* b);
 int CompareNoCase(const char* a, const char* b);
 
-// The same as on the given system. Windows 2000 compares a character at a time, for which narrow
-// text sets the process's character-type locale.
+// The same as on the given system. Windows 2000 compares a character at a time, and first sets
+// the process's character-type locale.
 int CompareNoCase(WideView a, WideView b, const OSVersion& version);
 int CompareNoCase(AnsiView a, AnsiView b, const OSVersion& version);
 

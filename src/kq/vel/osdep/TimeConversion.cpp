@@ -151,7 +151,9 @@ std::tm AbsTimeToUtcTm(AbsTime t) { return TicksToTm(CheckedTicks(t)); }
 std::tm AbsTimeToLocalTmWin32(AbsTime t) { return TicksToTm(LocalTicks(t)); }
 
 std::tm AbsTimeToLocalTm(AbsTime t, bool roundToNearest) {
-  if (const auto local = LocalTmFromRuntime(AbsTimeToTimeT(t, roundToNearest))) return *local;
+  // Truncating toward 1970 would move the last second of 1969 into the next year.
+  const int64_t seconds = AbsTimeToTimeT(roundToNearest ? t : AbsTime(t.high), roundToNearest);
+  if (const auto local = LocalTmFromRuntime(seconds)) return *local;
   return AbsTimeToLocalTmWin32(t);
 }
 

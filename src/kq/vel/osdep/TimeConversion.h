@@ -28,6 +28,11 @@ AbsTime GetCurrentAbsTime();
 AbsTime FileTimeTicksToAbsTime(uint64_t ticks);
 AbsTime FileTimeToAbsTime(FileTime time);
 
+// The first and the last second that a 32-bit time_t can hold: 1970-01-01 00:00:00 and
+// 2038-01-19 03:14:07 UTC.
+inline constexpr AbsTime kFirstTimeT32{int64_t{2'082'844'800}};
+inline constexpr AbsTime kLastTimeT32 = kFirstTimeT32 + AbsTime(INT32_MAX);
+
 // Seconds since 1970, rounded to the nearest or else toward 1970.
 int64_t AbsTimeToTimeT(AbsTime t, bool roundToNearest);
 AbsTime TimeTToAbsTime(int64_t seconds);

@@ -78,6 +78,18 @@ TEST(AbsTimeToString, FractionCarriesExactlyOnce) {
   EXPECT_EQ(Plain(AbsTimeToString(TimeTToAbsTime(-1) + AbsTime(0.5), u"", u"%S")), "59.500");
 }
 
+TEST(AbsTimeToString, InsertsUpToNineFractionDigits) {
+  const auto inserted = [](uint32_t digits) {
+    WideString pattern = u"%S";
+    AbsTime t(0.0625);
+    InsertFractionDigits(pattern, t, digits);
+    return Plain(pattern);
+  };
+  EXPECT_EQ(inserted(3), "%S.063");
+  EXPECT_EQ(inserted(9), "%S.062500000");
+  EXPECT_THROW(inserted(10), OutOfRange);
+}
+
 TEST(AbsTimeToString, TakesMissingPatternsFromTheLocale) {
   const WideString text =
       AbsTimeToString(Morning() + AbsTime(0.125), nullptr, nullptr, 3, ZoneMode::Utc);

@@ -46,6 +46,11 @@ TEST(TimeConversion, TimeTCountsFrom1970) {
   EXPECT_EQ(AbsTimeToTimeT(AbsTime(2'082'844'801.75), true), 2);
 }
 
+TEST(TimeConversion, KnowsTheLimitsOfA32BitTimeT) {
+  EXPECT_EQ(TmToSystemTime(AbsTimeToUtcTm(kFirstTimeT32)), (SystemTime{1970, 1, 4, 1, 0, 0, 0, 0}));
+  EXPECT_EQ(TmToSystemTime(AbsTimeToUtcTm(kLastTimeT32)), (SystemTime{2038, 1, 2, 19, 3, 14, 7, 0}));
+}
+
 TEST(TimeConversion, DayOfYearKnowsLeapYears) {
   EXPECT_EQ(DayOfYear(1, 3, 2000), 60);
   EXPECT_EQ(DayOfYear(1, 3, 1900), 59);
@@ -86,6 +91,7 @@ TEST(TimeConversion, RuntimeAppliesTheTimeZone) {
   EXPECT_EQ(AbsTimeToLocalSystemTime(t, true), local);
   EXPECT_EQ(AbsTimeToLocalTm(t + AbsTime(0.5), false).tm_sec, 56);
   EXPECT_EQ(AbsTimeToLocalTm(t + AbsTime(0.5), true).tm_sec, 57);
+  EXPECT_EQ(AbsTimeToLocalTm(TimeTToAbsTime(0) - AbsTime(0.5), false).tm_sec, 59);
 
   const std::tm start = SystemTimeToTm({1970, 1, 4, 1, 3, 0, 0, 0});
   EXPECT_TRUE(
