@@ -39,10 +39,13 @@ void ExpectAllOrNothing(const T& before, Change change, const T& after, bool isS
 
 TEST(ContainerAllocation, AStringKeepsItsText) {
   const WideString text = u"abcdef";
-  ExpectAllOrNothing<WideString>(text, [](auto& s) { s.insert(1, s); }, u"aabcdefbcdef");
-  ExpectAllOrNothing<WideString>(text, [](auto& s) { s.erase(1); }, u"a");
+  ExpectAllOrNothing<WideString>(
+      text, [](auto& s) { s.insert(1, s); }, u"aabcdefbcdef");
+  ExpectAllOrNothing<WideString>(
+      text, [](auto& s) { s.erase(1); }, u"a");
   // An append that gets no room to spare does without.
-  ExpectAllOrNothing<WideString>(text, [](auto& s) { s += s; }, u"abcdefabcdef", false);
+  ExpectAllOrNothing<WideString>(
+      text, [](auto& s) { s += s; }, u"abcdefabcdef", false);
 }
 
 TEST(ContainerAllocation, AVectorKeepsItsElements) {
@@ -51,14 +54,15 @@ TEST(ContainerAllocation, AVectorKeepsItsElements) {
 }
 
 TEST(ContainerAllocation, ASharedBufferKeepsItsBytes) {
-  ExpectAllOrNothing(AutoBuffer("ab", 2), [](auto& b) { b.append(b.data(), 2); },
-                     AutoBuffer("abab", 4));
+  ExpectAllOrNothing(
+      AutoBuffer("ab", 2), [](auto& b) { b.append(b.data(), 2); }, AutoBuffer("abab", 4));
 }
 
 TEST(ContainerAllocation, AURLKeepsItsComponents) {
   const QuarnURL relative(uR"(..\x.y)");
-  ExpectAllOrNothing(QuarnURL(uR"(\\m\p\a)"), [&](auto& url) { url.appendRelative(relative); },
-                     QuarnURL(uR"(\\m\p\x.y)"));
+  ExpectAllOrNothing(
+      QuarnURL(uR"(\\m\p\a)"), [&](auto& url) { url.appendRelative(relative); },
+      QuarnURL(uR"(\\m\p\x.y)"));
 }
 
 }  // namespace

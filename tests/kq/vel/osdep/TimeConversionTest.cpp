@@ -48,7 +48,8 @@ TEST(TimeConversion, TimeTCountsFrom1970) {
 
 TEST(TimeConversion, KnowsTheLimitsOfA32BitTimeT) {
   EXPECT_EQ(TmToSystemTime(AbsTimeToUtcTm(kFirstTimeT32)), (SystemTime{1970, 1, 4, 1, 0, 0, 0, 0}));
-  EXPECT_EQ(TmToSystemTime(AbsTimeToUtcTm(kLastTimeT32)), (SystemTime{2038, 1, 2, 19, 3, 14, 7, 0}));
+  EXPECT_EQ(TmToSystemTime(AbsTimeToUtcTm(kLastTimeT32)),
+            (SystemTime{2038, 1, 2, 19, 3, 14, 7, 0}));
 }
 
 TEST(TimeConversion, DayOfYearKnowsLeapYears) {

@@ -47,6 +47,15 @@ void* kq::platform::TaskRealloc(void* block, size_t size) noexcept {
 
 void kq::platform::TaskFree(void* block) noexcept { Free(block); }
 
+// The seam's own versions of these are bound to its own task allocator.
+void* kq::platform::MallocInterfaceAlloc(size_t size) noexcept { return TaskAlloc(size); }
+
+void* kq::platform::MallocInterfaceRealloc(void* block, size_t size) noexcept {
+  return TaskRealloc(block, size);
+}
+
+void kq::platform::MallocInterfaceFree(void* block) noexcept { TaskFree(block); }
+
 // The sanitizers define each form by itself, so none can be left to call another.
 using std::align_val_t;
 using std::nothrow_t;
