@@ -37,7 +37,8 @@ run_tests() (
   shift
   if [[ $preset == windows ]]; then
     need_packages wine wine64
-    trap 'scripts/lib/wine --stop' EXIT
+    source scripts/lib/wine.sh
+    trap remove_wine_prefixes EXIT
   fi
   ctest --test-dir "build/$preset" --parallel "${CTEST_PARALLEL_LEVEL:-$(nproc)}" \
     --output-on-failure --no-tests=error "$@"
