@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "hoskel.h"
+#include "support/Engine.h"
+#include "system/Connections.h"
+
+namespace kq::test {
+
+// A running engine that serves the process "plant" with the variable "level", which has no value.
+class SystemTest : public testing::Test {
+ protected:
+  static constexpr const char* kLevel = R"(\\.\plant\level)";
+
+  SystemTest() {
+    Must(QRBNewProcess("plant"));
+    newVariable("level");
+    Must(QRBStartProcess("plant"));
+  }
+  ~SystemTest() override { QRBFinish(); }
+
+  // Adds a variable to "plant" and gives its URL.
+  static std::string newVariable(const std::string& name) {
+    Must(QRBNewVariable("plant", name.c_str()));
+    return R"(\\.\plant\)" + name;
+  }
+
+  Engine engine_;
+};
+
+}  // namespace kq::test
