@@ -5,12 +5,12 @@
 namespace kq::platform {
 
 // Flags of a message box. Without any, it has an OK button and no icon.
-constexpr uint32_t kBoxWarningIcon = 0x30;
-constexpr uint32_t kBoxSystemModal = 0x1000;
-constexpr uint32_t kBoxSetForeground = 0x10000;
-constexpr uint32_t kBoxFromService = 0x200000;
+inline constexpr uint32_t kBoxWarningIcon = 0x30;
+inline constexpr uint32_t kBoxSystemModal = 0x1000;
+inline constexpr uint32_t kBoxSetForeground = 0x10000;
+inline constexpr uint32_t kBoxFromService = 0x200000;
 
-constexpr uint32_t kBoxResultOk = 1;
+inline constexpr uint32_t kBoxResultOk = 1;
 
 // Returns the button that closed the box, or 0 when it could not be shown. `owner` is a window or
 // null. Linux writes the caption and the text to standard error and answers OK at once.

@@ -13,20 +13,20 @@ using KeyHandle = KeyObject*;
 enum class RegistryRoot { Classes, CurrentUser, LocalMachine, Users };
 
 // Access rights, and the view of a key.
-constexpr uint32_t kKeyQueryValue = 0x1;
-constexpr uint32_t kKeySetValue = 0x2;
-constexpr uint32_t kKeyCreateSubKey = 0x4;
-constexpr uint32_t kKeyEnumerateSubKeys = 0x8;
-constexpr uint32_t kKeyView64 = 0x100;
-constexpr uint32_t kKeyView32 = 0x200;
-constexpr uint32_t kKeyReadControl = 0x20000;
+inline constexpr uint32_t kKeyQueryValue = 0x1;
+inline constexpr uint32_t kKeySetValue = 0x2;
+inline constexpr uint32_t kKeyCreateSubKey = 0x4;
+inline constexpr uint32_t kKeyEnumerateSubKeys = 0x8;
+inline constexpr uint32_t kKeyView64 = 0x100;
+inline constexpr uint32_t kKeyView32 = 0x200;
+inline constexpr uint32_t kKeyReadControl = 0x20000;
 
 // Types of values.
-constexpr uint32_t kRegString = 1;
-constexpr uint32_t kRegExpandString = 2;
-constexpr uint32_t kRegBinary = 3;
-constexpr uint32_t kRegDword = 4;
-constexpr uint32_t kRegMultiString = 7;
+inline constexpr uint32_t kRegString = 1;
+inline constexpr uint32_t kRegExpandString = 2;
+inline constexpr uint32_t kRegBinary = 3;
+inline constexpr uint32_t kRegDword = 4;
+inline constexpr uint32_t kRegMultiString = 7;
 
 // Always open; closing it does nothing.
 KeyHandle RootKey(RegistryRoot root);

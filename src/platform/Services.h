@@ -12,18 +12,18 @@
 namespace kq::platform {
 
 // Access to the manager.
-constexpr uint32_t kManagerConnect = 0x1;
-constexpr uint32_t kManagerCreateService = 0x2;
+inline constexpr uint32_t kManagerConnect = 0x1;
+inline constexpr uint32_t kManagerCreateService = 0x2;
 
 // Access to a service.
-constexpr uint32_t kServiceChangeConfig = 0x2;
-constexpr uint32_t kServiceQueryStatus = 0x4;
-constexpr uint32_t kServiceStart = 0x10;
-constexpr uint32_t kServiceStop = 0x20;
-constexpr uint32_t kServiceDelete = 0x10000;
+inline constexpr uint32_t kServiceChangeConfig = 0x2;
+inline constexpr uint32_t kServiceQueryStatus = 0x4;
+inline constexpr uint32_t kServiceStart = 0x10;
+inline constexpr uint32_t kServiceStop = 0x20;
+inline constexpr uint32_t kServiceDelete = 0x10000;
 
-constexpr uint32_t kAcceptStop = 0x1;
-constexpr uint32_t kAcceptShutdown = 0x4;
+inline constexpr uint32_t kAcceptStop = 0x1;
+inline constexpr uint32_t kAcceptShutdown = 0x4;
 
 enum class ServiceStartType : uint32_t { Automatic = 2, OnDemand = 3 };
 

@@ -4,8 +4,8 @@
 
 namespace kq::platform {
 
-constexpr uint32_t kPlatformId9x = 1;
-constexpr uint32_t kPlatformIdNt = 2;
+inline constexpr uint32_t kPlatformId9x = 1;
+inline constexpr uint32_t kPlatformIdNt = 2;
 
 struct SystemVersion {
   uint32_t platformId;

@@ -5,7 +5,7 @@
 namespace kq::platform {
 
 // The time-out that never passes.
-constexpr uint32_t kWaitForever = 0xFFFFFFFF;
+inline constexpr uint32_t kWaitForever = 0xFFFFFFFF;
 
 enum class WaitResult {
   Signalled,

@@ -5,7 +5,7 @@
 #include "fuzz/Require.h"
 #include "platform/posix/RegistryTree.h"
 
-using kq::platform::posix::RegistryTree;
+using kq::platform::RegistryTree;
 
 // Whatever can be read is written in a form that reads back as the same.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

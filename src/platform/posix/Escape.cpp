@@ -3,7 +3,7 @@
 #include <charconv>
 #include <cstdint>
 
-namespace kq::platform::posix {
+namespace kq::platform {
 namespace {
 
 constexpr uint8_t kDelete = 0x7F;
@@ -42,4 +42,4 @@ std::optional<std::string> Unescape(std::string_view text) {
   return bytes;
 }
 
-}  // namespace kq::platform::posix
+}  // namespace kq::platform

@@ -5,7 +5,7 @@
 #include <string_view>
 
 // Percent-encoding, which fits any bytes into a line of text or a file name.
-namespace kq::platform::posix {
+namespace kq::platform {
 
 enum class HighBytes { Keep, Escape };
 
@@ -16,4 +16,4 @@ std::string Escape(std::string_view bytes, std::string_view reserved = {},
 // Nothing when a '%' lacks its digits.
 std::optional<std::string> Unescape(std::string_view text);
 
-}  // namespace kq::platform::posix
+}  // namespace kq::platform

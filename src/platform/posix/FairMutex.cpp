@@ -17,7 +17,6 @@ namespace kq::platform {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-using posix::StateFile;
 
 // The content of the file, which every user maps.
 //

@@ -10,34 +10,18 @@
 #include <memory>
 
 #include "platform/posix/Errno.h"
+#include "platform/posix/FileTime.h"
 #include "platform/posix/Home.h"
 #include "platform/posix/Unicode.h"
 
 namespace kq::platform {
 namespace {
 
-// Repeats a call that a signal has interrupted.
-template <class Call>
-auto Uninterrupted(Call call) {
-  for (;;) {
-    const auto result = call();
-    if (result != -1 || errno != EINTR) return result;
-  }
-}
-
 // The native path of the entry itself: with a final slash, the system would follow a link.
 std::string EntryPath(const char16_t* path) {
   std::string native = ToNativePath(path);
   while (native.size() > 1 && native.back() == '/') native.pop_back();
   return native;
-}
-
-uint64_t FileTimeOf(const timespec& time) {
-  constexpr uint64_t kSecondsFrom1601To1970 = 11'644'473'600;
-  constexpr uint64_t kTicksPerSecond = 10'000'000;
-  constexpr uint64_t kNanosecondsPerTick = 100;
-  return (time.tv_sec + kSecondsFrom1601To1970) * kTicksPerSecond +
-         time.tv_nsec / kNanosecondsPerTick;
 }
 
 bool Matches(std::u16string_view name, std::u16string_view pattern) {
@@ -141,7 +125,7 @@ bool SetWorkingFolder(const char16_t* path) {
 
 std::optional<std::u16string> KnownFolderPath(KnownFolder folder) {
   constexpr const char* kNames[] = {"data", "programs", "system", "windows"};
-  return FromNativePath(posix::MakeHomeFolder(kNames[static_cast<int>(folder)]));
+  return FromNativePath(MakeHomeFolder(kNames[static_cast<int>(folder)]));
 }
 
 std::FILE* OpenStream(const char16_t* path, const char* mode) {
@@ -158,8 +142,7 @@ int OpenDescriptor(const char16_t* path, OpenMode mode) {
   const int flags = kAccessFlags[static_cast<int>(mode.access)] | O_CLOEXEC |
                     (mode.create ? O_CREAT : 0) | (mode.truncate ? O_TRUNC : 0);
   const std::string native = ToNativePath(path);
-  const int descriptor =
-      Uninterrupted([&] { return open(native.c_str(), flags, S_IRUSR | S_IWUSR); });
+  const auto descriptor = static_cast<int>(TEMP_FAILURE_RETRY(open(native.c_str(), flags, S_IRUSR | S_IWUSR)));
   struct stat status {};
   if (descriptor != -1 && fstat(descriptor, &status) == 0 && S_ISDIR(status.st_mode)) {
     close(descriptor);
@@ -171,11 +154,11 @@ int OpenDescriptor(const char16_t* path, OpenMode mode) {
 
 // Linux transfers less than 2 GiB in one call, so both results fit.
 int32_t ReadDescriptor(int descriptor, void* buffer, uint32_t count) {
-  return static_cast<int32_t>(Uninterrupted([&] { return read(descriptor, buffer, count); }));
+  return static_cast<int32_t>(TEMP_FAILURE_RETRY(read(descriptor, buffer, count)));
 }
 
 int32_t WriteDescriptor(int descriptor, const void* buffer, uint32_t count) {
-  return static_cast<int32_t>(Uninterrupted([&] { return write(descriptor, buffer, count); }));
+  return static_cast<int32_t>(TEMP_FAILURE_RETRY(write(descriptor, buffer, count)));
 }
 
 int64_t SeekDescriptor(int descriptor, int64_t offset, int origin) {
@@ -183,11 +166,11 @@ int64_t SeekDescriptor(int descriptor, int64_t offset, int origin) {
 }
 
 bool CommitDescriptor(int descriptor) {
-  return Uninterrupted([&] { return fsync(descriptor); }) == 0;
+  return TEMP_FAILURE_RETRY(fsync(descriptor)) == 0;
 }
 
 bool ResizeDescriptor(int descriptor, int64_t size) {
-  return Uninterrupted([&] { return ftruncate(descriptor, size); }) == 0;
+  return TEMP_FAILURE_RETRY(ftruncate(descriptor, size)) == 0;
 }
 
 void CloseDescriptor(int descriptor) { close(descriptor); }

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-namespace kq::platform::posix {
+namespace kq::platform {
 namespace {
 
 // A variable that is set but empty counts as missing.
@@ -52,4 +52,4 @@ std::string MakeHomeFolder(std::string_view name) {
   return folder;
 }
 
-}  // namespace kq::platform::posix
+}  // namespace kq::platform

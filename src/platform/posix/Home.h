@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-namespace kq::platform::posix {
+namespace kq::platform {
 
 // The folder with all of this machine's state: HOSKEL_HOME, else $XDG_DATA_HOME/hoskel, else
 // ~/.local/share/hoskel. An absolute native path without a final slash, read afresh on each call.
@@ -14,4 +14,4 @@ std::string Home();
 // A failure shows when the folder is used.
 std::string MakeHomeFolder(std::string_view name = {});
 
-}  // namespace kq::platform::posix
+}  // namespace kq::platform

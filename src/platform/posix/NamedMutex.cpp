@@ -19,8 +19,6 @@
 // it would race with the next opening.
 namespace kq::platform {
 
-using posix::StateFile;
-
 // One for each name in this process, however often it is opened.
 struct MutexObject {
   explicit MutexObject(const std::string& filePath)
@@ -52,7 +50,7 @@ Table& OpenMutexes() {
   return table;
 }
 
-std::string FileName(std::string_view name) { return "/" + posix::Escape(name, "/\\") + ".lock"; }
+std::string FileName(std::string_view name) { return "/" + Escape(name, "/\\") + ".lock"; }
 
 // A backslash may only end the name of a name space.
 bool IsValidName(std::string_view name) {
@@ -113,7 +111,7 @@ MutexHandle OpenNamedMutex(const char* name, const void* /*securityDescriptor*/)
     SetLastError(kErrorPathNotFound);
     return nullptr;
   }
-  const std::string path = posix::MakeHomeFolder(kFolder) + FileName(name);
+  const std::string path = MakeHomeFolder(kFolder) + FileName(name);
 
   Table& table = OpenMutexes();
   const std::lock_guard lock(table.mutex);
@@ -138,7 +136,7 @@ void CloseNamedMutex(MutexHandle mutex) noexcept {
 }
 
 bool NamedMutexExists(const char* name) {
-  const StateFile file(posix::Home().append("/").append(kFolder) + FileName(name), O_RDONLY);
+  const StateFile file(Home().append("/").append(kFolder) + FileName(name), O_RDONLY);
   return file.isOpen() && file.isLockedByAnother(kOpenByte);
 }
 

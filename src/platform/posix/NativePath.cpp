@@ -14,12 +14,6 @@ bool IsEscape(char32_t character) {
          (character >= kEscape + 0x80 && character <= kEscape + 0xFF);
 }
 
-void AppendUtf16(char32_t character, std::u16string& text) {
-  std::string bytes;
-  AppendUtf8(character, bytes);
-  text += ToUtf16(bytes);
-}
-
 bool StartsWithDrive(std::u16string_view path) {
   const size_t colon = path.find_first_of(u":\\/");
   return (colon == 1 || colon == 2) && path[colon] == u':';

@@ -20,8 +20,6 @@ struct KeyObject {
 
 namespace {
 
-using posix::EqualNoCase;
-using posix::RegistryTree;
 using Names = std::vector<std::string>;
 
 constexpr uint32_t kEveryAccess = UINT32_MAX;
@@ -65,7 +63,7 @@ std::string PathBelow(const KeyObject& parent, std::string_view relative, uint32
 
 // Checks the handle, and runs the operation on its key through ReadRegistry or ChangeRegistry.
 template <class Operation>
-uint32_t WithKey(uint32_t (&visit)(const posix::RegistryVisitor&), KeyHandle handle,
+uint32_t WithKey(uint32_t (&visit)(const RegistryVisitor&), KeyHandle handle,
                  uint32_t neededAccess, Operation operation) {
   if (!handle) return kErrorInvalidHandle;
   if ((handle->access & neededAccess) != neededAccess) return kErrorAccessDenied;
@@ -76,7 +74,7 @@ uint32_t WithKey(uint32_t (&visit)(const posix::RegistryVisitor&), KeyHandle han
 }
 
 uint32_t ReadValue(KeyHandle handle, std::string_view name, RegistryTree::Value& result) {
-  return WithKey(posix::ReadRegistry, handle, kKeyQueryValue, [&](auto& /*tree*/, auto& key) {
+  return WithKey(ReadRegistry, handle, kKeyQueryValue, [&](auto& /*tree*/, auto& key) {
     const RegistryTree::Value* value = key.find(name);
     if (value) result = *value;
     return value ? kErrorSuccess : kErrorFileNotFound;
@@ -93,14 +91,14 @@ uint32_t CopyOut(const void* bytes, size_t count, void* data, uint32_t& size) {
 }
 
 uint32_t ListSubKeys(KeyHandle handle, uint32_t neededAccess, Names& names) {
-  return WithKey(posix::ReadRegistry, handle, neededAccess, [&](auto& tree, auto& key) {
+  return WithKey(ReadRegistry, handle, neededAccess, [&](auto& tree, auto& key) {
     names = tree.subKeyNames(key.path);
     return kErrorSuccess;
   });
 }
 
 uint32_t ListValues(KeyHandle handle, Names& names) {
-  return WithKey(posix::ReadRegistry, handle, kKeyQueryValue, [&](auto& /*tree*/, auto& key) {
+  return WithKey(ReadRegistry, handle, kKeyQueryValue, [&](auto& /*tree*/, auto& key) {
     for (const RegistryTree::Value& value : key.values) names.push_back(value.name);
     return kErrorSuccess;
   });
@@ -130,7 +128,7 @@ uint32_t ConnectRegistry(const char16_t* /*machine*/, KeyHandle /*root*/, KeyHan
 }
 
 uint32_t OpenKey(KeyHandle parent, const char* path, uint32_t access, KeyHandle& result) {
-  return WithKey(posix::ReadRegistry, parent, 0, [&](auto& tree, auto& /*key*/) {
+  return WithKey(ReadRegistry, parent, 0, [&](auto& tree, auto& /*key*/) {
     const RegistryTree::Key* child = Find(tree, PathBelow(*parent, path, access));
     if (child) result = new KeyObject{child->path, access};
     return child ? kErrorSuccess : kErrorFileNotFound;
@@ -146,7 +144,7 @@ uint32_t CreateKey(KeyHandle parent, const char* path, uint32_t access, KeyHandl
   if (error != kErrorFileNotFound) return error;
 
   const std::string fullPath = PathBelow(*parent, path, access);
-  error = WithKey(posix::ChangeRegistry, parent, 0, [&](auto& tree, auto& /*key*/) {
+  error = WithKey(ChangeRegistry, parent, 0, [&](auto& tree, auto& /*key*/) {
     tree.findOrCreate(fullPath);
     return kErrorSuccess;
   });
@@ -159,7 +157,7 @@ void CloseKey(KeyHandle key) noexcept {
 }
 
 uint32_t DeleteKey(KeyHandle parent, const char* path) {
-  return WithKey(posix::ChangeRegistry, parent, 0, [&](auto& tree, auto& /*key*/) {
+  return WithKey(ChangeRegistry, parent, 0, [&](auto& tree, auto& /*key*/) {
     const std::string fullPath = PathBelow(*parent, path, 0);
     if (!Find(tree, fullPath)) return kErrorFileNotFound;
     if (IsBuiltIn(fullPath) || !tree.subKeyNames(fullPath).empty()) return kErrorAccessDenied;
@@ -188,14 +186,14 @@ uint32_t QueryValue(KeyHandle key, const char16_t* name, uint32_t& type, void* d
 
 uint32_t SetValue(KeyHandle key, const char* name, uint32_t type, const void* data, uint32_t size) {
   const auto* bytes = static_cast<const char*>(data);
-  return WithKey(posix::ChangeRegistry, key, kKeySetValue, [&](auto& /*tree*/, auto& stored) {
+  return WithKey(ChangeRegistry, key, kKeySetValue, [&](auto& /*tree*/, auto& stored) {
     stored.set({name, type, std::string(bytes, bytes + size)});
     return kErrorSuccess;
   });
 }
 
 uint32_t DeleteValue(KeyHandle key, const char* name) {
-  return WithKey(posix::ChangeRegistry, key, kKeySetValue, [&](auto& /*tree*/, auto& stored) {
+  return WithKey(ChangeRegistry, key, kKeySetValue, [&](auto& /*tree*/, auto& stored) {
     const size_t erased = std::erase_if(
         stored.values, [&](const auto& value) { return EqualNoCase(value.name, name); });
     return erased > 0 ? kErrorSuccess : kErrorFileNotFound;

@@ -11,7 +11,7 @@
 #include "platform/posix/Home.h"
 #include "platform/posix/StateFile.h"
 
-namespace kq::platform::posix {
+namespace kq::platform {
 namespace {
 
 constexpr const char* kContentsFile = "/registry.txt";
@@ -67,4 +67,4 @@ uint32_t ChangeRegistry(const RegistryVisitor& change) {
   });
 }
 
-}  // namespace kq::platform::posix
+}  // namespace kq::platform

@@ -7,7 +7,7 @@
 
 // The registry is the file registry.txt in the home folder. Both functions return 0 or a Windows
 // error number. A damaged file is the error "bad database", and is left for its owner to mend.
-namespace kq::platform::posix {
+namespace kq::platform {
 
 using RegistryVisitor = std::function<uint32_t(RegistryTree&)>;
 
@@ -18,4 +18,4 @@ uint32_t ReadRegistry(const RegistryVisitor& read);
 // processes happen one after the other, and each either entirely or not at all.
 uint32_t ChangeRegistry(const RegistryVisitor& change);
 
-}  // namespace kq::platform::posix
+}  // namespace kq::platform

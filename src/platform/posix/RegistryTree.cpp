@@ -8,7 +8,7 @@
 #include "platform/posix/Escape.h"
 #include "platform/posix/Unicode.h"
 
-namespace kq::platform::posix {
+namespace kq::platform {
 namespace {
 
 using Value = RegistryTree::Value;
@@ -163,4 +163,4 @@ std::vector<std::string> RegistryTree::subKeyNames(std::string_view path) const 
   return names;
 }
 
-}  // namespace kq::platform::posix
+}  // namespace kq::platform

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace kq::platform::posix {
+namespace kq::platform {
 
 // The whole registry in memory. Paths begin with a root's name and have single backslashes between
 // their components; all names are UTF-8 and compared without regard to case.
@@ -54,4 +54,4 @@ class RegistryTree {
 
 bool EqualNoCase(std::string_view a, std::string_view b);
 
-}  // namespace kq::platform::posix
+}  // namespace kq::platform

@@ -14,12 +14,13 @@
 #include "platform/Event.h"
 #include "platform/posix/Errno.h"
 #include "platform/posix/Escape.h"
+#include "platform/posix/Spawn.h"
 #include "platform/posix/StateFile.h"
 
 namespace kq::platform {
 
 struct StatusObject {
-  const posix::StateFile file{posix::kStatusDescriptor};
+  const StateFile file{kStatusDescriptor};
   const EventHandle stopped = NewEvent(true, false);
 };
 
@@ -60,29 +61,25 @@ std::vector<std::string> DecodeArguments(const std::string& text) {
   std::vector<std::string> arguments;
   std::istringstream lines(text);
   for (std::string line; std::getline(lines, line);)
-    arguments.push_back(posix::Unescape(line).value_or(line));
+    arguments.push_back(Unescape(line).value_or(line));
   return arguments;
 }
 
 }  // namespace
 
 bool RunServiceDispatcher(ServiceMain main) {
-  const auto encoded = EnvironmentValue(posix::kServiceArgumentsVariable);
+  const auto encoded = EnvironmentValue(kServiceArgumentsVariable);
   if (!encoded) return Fail(kErrorFailedServiceControllerConnect);
 
   // Programs that the service starts are not the service.
-  SetEnvironmentValue(posix::kServiceArgumentsVariable, nullptr);
-  if (fcntl(posix::kStatusDescriptor, F_SETFD, FD_CLOEXEC) != 0)
+  SetEnvironmentValue(kServiceArgumentsVariable, nullptr);
+  if (fcntl(kStatusDescriptor, F_SETFD, FD_CLOEXEC) != 0)
     return Fail(kErrorFailedServiceControllerConnect);
   auto* status = new StatusObject;
   service = status;
 
-  std::vector<std::string> arguments = DecodeArguments(*encoded);
-  std::vector<char*> argv;
-  argv.reserve(arguments.size() + 1);
-  for (std::string& argument : arguments) argv.push_back(argument.data());
-  argv.push_back(nullptr);
-  main(static_cast<uint32_t>(arguments.size()), argv.data());
+  const std::vector<std::string> arguments = DecodeArguments(*encoded);
+  main(static_cast<uint32_t>(arguments.size()), ArgumentVector(arguments).data());
 
   WaitForEvent(status->stopped, kWaitForever);
   return true;
@@ -99,7 +96,7 @@ StatusHandle RegisterControlHandler(const char* /*name*/, ControlHandler handler
 
 bool ReportServiceStatus(StatusHandle handle, const ServiceStatus& status) noexcept {
   const bool written =
-      handle->file.writeAt(offsetof(posix::ServiceRecord, status), posix::BytesOf(status)) ||
+      handle->file.writeAt(offsetof(ServiceRecord, status), BytesOf(status)) ||
       FailWithErrno();
   if (status.state == ServiceState::Stopped) SignalEvent(handle->stopped);
   return written;

@@ -9,7 +9,7 @@
 
 // What the manager's functions and a service's process promise each other. The process inherits its
 // status file, open and locked, so it runs exactly as long as that lock is held.
-namespace kq::platform::posix {
+namespace kq::platform {
 
 // The contents of a status file.
 struct ServiceRecord {
@@ -17,15 +17,15 @@ struct ServiceRecord {
   ServiceStatus status;  // Then written by the process.
 };
 
-constexpr off_t kRunningByte = 0;
-constexpr int kStatusDescriptor = 3;
+inline constexpr off_t kRunningByte = 0;
+inline constexpr int kStatusDescriptor = 3;
 
 // Holds the argv of the service's main function, each element escaped and ended by a line feed.
-constexpr const char* kServiceArgumentsVariable = "HOSKEL_SERVICE_ARGUMENTS";
+inline constexpr const char* kServiceArgumentsVariable = "HOSKEL_SERVICE_ARGUMENTS";
 
 template <class Record>
 std::string_view BytesOf(const Record& record) {
   return {reinterpret_cast<const char*>(&record), sizeof record};
 }
 
-}  // namespace kq::platform::posix
+}  // namespace kq::platform

@@ -30,10 +30,6 @@ struct ServiceObject {
 
 namespace {
 
-using posix::RegistryTree;
-using posix::ServiceRecord;
-using posix::StateFile;
-
 constexpr uint32_t kEveryAccess = UINT32_MAX;
 constexpr const char* kServicesKey = "HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Services\\";
 constexpr const char* kCommandLineValue = "ImagePath";
@@ -53,7 +49,7 @@ bool IsValidName(std::string_view name) {
 
 // Runs the operation on the service's key through ReadRegistry or ChangeRegistry.
 template <class Operation>
-bool WithService(uint32_t (&visit)(const posix::RegistryVisitor&), const std::string& name,
+bool WithService(uint32_t (&visit)(const RegistryVisitor&), const std::string& name,
                  Operation operation) {
   return Succeeded(visit([&](RegistryTree& tree) {
     RegistryTree::Key* key = tree.find(kServicesKey + name);
@@ -74,7 +70,7 @@ RegistryTree::Value ListValue(const char* name, const char* list) {
 }
 
 std::string FilePath(const ServiceObject& service, const char* extension) {
-  return posix::Home() + '/' + kFolder + '/' + service.name + extension;
+  return Home() + '/' + kFolder + '/' + service.name + extension;
 }
 
 std::string StatusPath(const ServiceObject& service) { return FilePath(service, ".status"); }
@@ -92,7 +88,7 @@ std::vector<std::string> NativeCommand(const char* commandLine) {
 // The lock tells whether the process lives, so a stale process id is never signalled.
 ServiceRecord CurrentRecord(const ServiceObject& service) {
   const StateFile file(StatusPath(service), O_RDONLY);
-  const bool alive = file.isLockedByAnother(posix::kRunningByte);
+  const bool alive = file.isLockedByAnother(kRunningByte);
   ServiceRecord record;
   if (const auto bytes = file.readAll(); bytes && bytes->size() == sizeof record)
     std::memcpy(&record, bytes->data(), sizeof record);
@@ -113,7 +109,7 @@ ServiceHandle OpenServiceManager(uint32_t access) {
 ServiceHandle OpenNamedService(ServiceHandle manager, const char* name, uint32_t access) {
   if (!Allows(manager, kManagerConnect) || !IsValidName(name)) return nullptr;
   ServiceHandle service = nullptr;
-  WithService(posix::ReadRegistry, name, [&](auto& /*tree*/, auto& key) {
+  WithService(ReadRegistry, name, [&](auto& /*tree*/, auto& key) {
     service = new ServiceObject{key.path.substr(key.path.rfind('\\') + 1), access};
   });
   return service;
@@ -121,12 +117,12 @@ ServiceHandle OpenNamedService(ServiceHandle manager, const char* name, uint32_t
 
 ServiceHandle AddService(ServiceHandle manager, const ServiceConfig& config) {
   if (!Allows(manager, kManagerCreateService) || !IsValidName(config.name)) return nullptr;
-  const bool added = Succeeded(posix::ChangeRegistry([&](RegistryTree& tree) {
+  const bool added = Succeeded(ChangeRegistry([&](RegistryTree& tree) {
     RegistryTree::Key& key = tree.findOrCreate(std::string(kServicesKey) + config.name);
     if (key.find(kCommandLineValue)) return kErrorServiceExists;
     key.set(TextValue("DisplayName", config.displayName));
     key.set(TextValue(kCommandLineValue, config.commandLine));
-    key.set({"Start", kRegDword, std::string(posix::BytesOf(config.startType))});
+    key.set({"Start", kRegDword, std::string(BytesOf(config.startType))});
     if (config.dependencies) key.set(ListValue("DependOnService", config.dependencies));
     return kErrorSuccess;
   }));
@@ -137,42 +133,42 @@ void CloseService(ServiceHandle handle) noexcept { delete handle; }
 
 bool DescribeService(ServiceHandle service, const char* description) {
   return Allows(service, kServiceChangeConfig) &&
-         WithService(posix::ChangeRegistry, service->name, [&](auto& /*tree*/, auto& key) {
+         WithService(ChangeRegistry, service->name, [&](auto& /*tree*/, auto& key) {
            key.set(TextValue("Description", description));
          });
 }
 
 bool RemoveService(ServiceHandle service) {
   return Allows(service, kServiceDelete) &&
-         WithService(posix::ChangeRegistry, service->name,
+         WithService(ChangeRegistry, service->name,
                      [](auto& tree, auto& key) { tree.erase(key.path); });
 }
 
 bool LaunchService(ServiceHandle service, std::span<const char* const> arguments) {
   std::vector<std::string> command;
   if (!Allows(service, kServiceStart) ||
-      !WithService(posix::ReadRegistry, service->name, [&](auto& /*tree*/, auto& key) {
+      !WithService(ReadRegistry, service->name, [&](auto& /*tree*/, auto& key) {
         command = NativeCommand(key.find(kCommandLineValue)->data.c_str());
       }))
     return false;
 
-  posix::MakeHomeFolder(kFolder);
+  MakeHomeFolder(kFolder);
   const StateFile file(StatusPath(*service), O_RDWR | O_CREAT);
   if (!file.isOpen()) return FailWithErrno();
-  if (!file.tryLock(posix::kRunningByte, StateFile::Lock::Exclusive))
+  if (!file.tryLock(kRunningByte, StateFile::Lock::Exclusive))
     return errno == EAGAIN ? Fail(kErrorServiceAlreadyRunning) : FailWithErrno();
   const ServiceRecord starting{0, {.state = ServiceState::StartPending}};
-  if (!file.writeAt(0, posix::BytesOf(starting))) return FailWithErrno();
+  if (!file.writeAt(0, BytesOf(starting))) return FailWithErrno();
 
-  std::string encoded = posix::Escape(service->name) + '\n';
-  for (const char* argument : arguments) encoded += posix::Escape(argument) + '\n';
+  std::string encoded = Escape(service->name) + '\n';
+  for (const char* argument : arguments) encoded += Escape(argument) + '\n';
   const pid_t process =
-      posix::Spawn({.command = command,
-                    .settings = {"HOSKEL_HOME=" + posix::Home(),
-                                 posix::kServiceArgumentsVariable + ('=' + encoded)},
+      Spawn({.command = command,
+                    .settings = {"HOSKEL_HOME=" + Home(),
+                                 kServiceArgumentsVariable + ('=' + encoded)},
                     .outputPath = FilePath(*service, ".log"),
                     .passedDescriptor = file.descriptor()});
-  return (process > 0 && file.writeAt(0, posix::BytesOf(process))) || FailWithErrno();
+  return (process > 0 && file.writeAt(0, BytesOf(process))) || FailWithErrno();
 }
 
 bool SendStopControl(ServiceHandle service) {

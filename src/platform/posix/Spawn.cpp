@@ -13,18 +13,10 @@
 
 #include "platform/posix/ServiceProcess.h"
 
-namespace kq::platform::posix {
+namespace kq::platform {
 namespace {
 
 constexpr mode_t kOutputPermissions = 0666;
-
-std::vector<char*> Pointers(const std::vector<std::string>& texts) {
-  std::vector<char*> pointers;
-  pointers.reserve(texts.size() + 1);
-  for (const std::string& text : texts) pointers.push_back(const_cast<char*>(text.c_str()));
-  pointers.push_back(nullptr);
-  return pointers;
-}
 
 std::vector<std::string> EnvironmentWith(const std::vector<std::string>& settings) {
   std::vector<std::string> environment = settings;
@@ -40,10 +32,18 @@ std::vector<std::string> EnvironmentWith(const std::vector<std::string>& setting
 
 }  // namespace
 
+std::vector<char*> ArgumentVector(const std::vector<std::string>& texts) {
+  std::vector<char*> pointers;
+  pointers.reserve(texts.size() + 1);
+  for (const std::string& text : texts) pointers.push_back(const_cast<char*>(text.c_str()));
+  pointers.push_back(nullptr);
+  return pointers;
+}
+
 pid_t Spawn(const DetachedProgram& program) {
   const std::vector<std::string> environment = EnvironmentWith(program.settings);
-  const std::vector<char*> argv = Pointers(program.command);
-  const std::vector<char*> envp = Pointers(environment);
+  const std::vector<char*> argv = ArgumentVector(program.command);
+  const std::vector<char*> envp = ArgumentVector(environment);
 
   posix_spawn_file_actions_t files;
   posix_spawn_file_actions_init(&files);
@@ -76,4 +76,4 @@ pid_t Spawn(const DetachedProgram& program) {
   return process;
 }
 
-}  // namespace kq::platform::posix
+}  // namespace kq::platform

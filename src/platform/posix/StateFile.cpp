@@ -6,7 +6,7 @@
 #include <array>
 #include <cerrno>
 
-namespace kq::platform::posix {
+namespace kq::platform {
 namespace {
 
 // The umask decides who shares the home folder.
@@ -76,4 +76,4 @@ bool StateFile::isLockedByAnother(off_t byte) const noexcept {
   return fcntl(descriptor_, F_OFD_GETLK, &range) == 0 && range.l_type != F_UNLCK;
 }
 
-}  // namespace kq::platform::posix
+}  // namespace kq::platform

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace kq::platform::posix {
+namespace kq::platform {
 
 // An open file of the home folder, through which processes share state or exclude each other.
 // Failures leave their reason in errno.
@@ -42,4 +42,4 @@ class StateFile {
   int descriptor_;
 };
 
-}  // namespace kq::platform::posix
+}  // namespace kq::platform

@@ -7,15 +7,13 @@
 #include <string_view>
 
 #include "platform/posix/Errno.h"
+#include "platform/posix/FileTime.h"
 
 namespace kq::platform {
 namespace {
 
 namespace chrono = std::chrono;
 
-using Ticks = chrono::duration<int64_t, std::ratio<1, 10'000'000>>;
-
-constexpr chrono::sys_days kFileTimeEpoch = chrono::year(1601) / 1 / 1;
 constexpr uint16_t kFirstYear = 1601;
 constexpr uint16_t kLastYear = 30827;
 
@@ -46,8 +44,9 @@ std::string NativePattern(std::string_view pattern) {
 }  // namespace
 
 uint64_t CurrentFileTime() {
-  const auto now = chrono::time_point_cast<Ticks>(chrono::system_clock::now());
-  return static_cast<uint64_t>((now - kFileTimeEpoch).count());
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  return FileTimeOf(now);
 }
 
 bool FileTimeToSystemTime(uint64_t fileTime, SystemTime& result) {

@@ -61,6 +61,16 @@ void AppendUtf8(char32_t character, std::string& text) {
   while (following-- > 0) text += static_cast<char>(0x80 | (character >> (6 * following) & 0x3F));
 }
 
+void AppendUtf16(char32_t character, std::u16string& text) {
+  if (character < kFirstPaired) {
+    text += static_cast<char16_t>(character);
+    return;
+  }
+  const char32_t offset = character - kFirstPaired;
+  text += static_cast<char16_t>(kFirstHighSurrogate + offset / kSurrogateCount);
+  text += static_cast<char16_t>(kFirstLowSurrogate + offset % kSurrogateCount);
+}
+
 std::string ToUtf8(std::u16string_view text) {
   std::string result;
   result.reserve(text.size());
@@ -76,16 +86,7 @@ std::u16string ToUtf16(std::string_view text) {
   result.reserve(text.size());
   while (!text.empty()) {
     const char32_t character = TakeCharacter(text);
-    if (!IsScalar(character)) {
-      result += kReplacement;
-    } else if (character < kFirstPaired) {
-      result += static_cast<char16_t>(character);
-    } else {
-      result +=
-          static_cast<char16_t>(kFirstHighSurrogate + (character - kFirstPaired) / kSurrogateCount);
-      result +=
-          static_cast<char16_t>(kFirstLowSurrogate + (character - kFirstPaired) % kSurrogateCount);
-    }
+    AppendUtf16(IsScalar(character) ? character : kReplacement, result);
   }
   return result;
 }

@@ -16,6 +16,7 @@ char32_t TakeCharacter(std::u16string_view& text) noexcept;
 char32_t TakeCharacter(std::string_view& text) noexcept;
 
 void AppendUtf8(char32_t character, std::string& text);
+void AppendUtf16(char32_t character, std::u16string& text);
 
 // Unicode's simple case folding.
 char32_t FoldCase(char32_t character) noexcept;

@@ -25,7 +25,7 @@ LPOLESTR AsArgument(const std::u16string& text) {
   return const_cast<LPOLESTR>(AsWide(text.c_str()));
 }
 
-bool ReadText(IErrorInfo& error, HRESULT (IErrorInfo::*getter)(BSTR*), std::u16string& result) {
+bool ReadField(IErrorInfo& error, HRESULT (IErrorInfo::*getter)(BSTR*), std::u16string& result) {
   BSTR text = nullptr;
   if (FAILED((error.*getter)(&text))) return false;
   const std::unique_ptr<OLECHAR, decltype(&SysFreeString)> owned(text, SysFreeString);
@@ -62,11 +62,11 @@ std::optional<ErrorInformation> TakeErrorInformation() {
   ErrorInformation full;
   GUID id{};
   DWORD helpContext = 0;
-  const bool complete = ReadText(*error, &IErrorInfo::GetDescription, full.description) &&
+  const bool complete = ReadField(*error, &IErrorInfo::GetDescription, full.description) &&
                         SUCCEEDED(error->GetGUID(&id)) &&
                         SUCCEEDED(error->GetHelpContext(&helpContext)) &&
-                        ReadText(*error, &IErrorInfo::GetHelpFile, full.helpFile) &&
-                        ReadText(*error, &IErrorInfo::GetSource, full.source);
+                        ReadField(*error, &IErrorInfo::GetHelpFile, full.helpFile) &&
+                        ReadField(*error, &IErrorInfo::GetSource, full.source);
 
   ErrorInformation information = complete ? std::move(full) : ErrorInformation();
   information.interfaceId = std::bit_cast<decltype(information.interfaceId)>(id);

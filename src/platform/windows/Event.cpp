@@ -17,7 +17,7 @@ void SignalEvent(EventHandle event) noexcept { SetEvent(event); }
 void UnsignalEvent(EventHandle event) noexcept { ResetEvent(event); }
 
 WaitResult WaitForEvent(EventHandle event, uint32_t milliseconds) noexcept {
-  return windows::WaitForObject(event, milliseconds);
+  return WaitForObject(event, milliseconds);
 }
 
 }  // namespace kq::platform

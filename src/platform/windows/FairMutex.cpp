@@ -36,7 +36,7 @@ FairMutexHandle OpenFairMutex(const char16_t* path) {
 void CloseFairMutex(FairMutexHandle mutex) noexcept { CloseHandle(mutex); }
 
 WaitResult AcquireFairMutex(FairMutexHandle mutex, uint32_t milliseconds) noexcept {
-  return windows::WaitForObject(mutex, milliseconds);
+  return WaitForObject(mutex, milliseconds);
 }
 
 void ReleaseFairMutex(FairMutexHandle mutex) noexcept { ReleaseMutex(mutex); }

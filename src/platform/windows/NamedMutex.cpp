@@ -24,11 +24,11 @@ bool NamedMutexExists(const char* name) {
 }
 
 WaitResult AcquireNamedMutex(MutexHandle mutex) noexcept {
-  return windows::WaitForObject(mutex, INFINITE);
+  return WaitForObject(mutex, INFINITE);
 }
 
 WaitResult TryAcquireNamedMutex(MutexHandle mutex) noexcept {
-  return windows::WaitForObject(mutex, 0);
+  return WaitForObject(mutex, 0);
 }
 
 void ReleaseNamedMutex(MutexHandle mutex) noexcept { ReleaseMutex(mutex); }

@@ -2,18 +2,9 @@
 
 #include <windows.h>
 
+#include "platform/windows/SystemFunction.h"
+
 namespace kq::platform {
-namespace {
-
-// A function that old systems lack, and that the module therefore can't import.
-template <class Function>
-Function* FindSystemFunction(const char* moduleName, const char* name) {
-  const HMODULE module = GetModuleHandleA(moduleName);
-  if (!module) return nullptr;
-  return reinterpret_cast<Function*>(reinterpret_cast<void*>(GetProcAddress(module, name)));
-}
-
-}  // namespace
 
 SystemVersion QuerySystemVersion() noexcept {
   OSVERSIONINFOA info{};

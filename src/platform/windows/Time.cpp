@@ -4,6 +4,8 @@
 
 #include <bit>
 
+#include "platform/windows/SystemFunction.h"
+
 namespace kq::platform {
 namespace {
 
@@ -12,9 +14,8 @@ using Clock = void(WINAPI*)(FILETIME*);
 // The ordinary clock only moves with the timer interrupt, some 15 ms at a time. Systems before
 // Windows 8 have no other.
 Clock FinestClock() {
-  const FARPROC precise =
-      GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "GetSystemTimePreciseAsFileTime");
-  return precise ? std::bit_cast<Clock>(precise) : GetSystemTimeAsFileTime;
+  const Clock precise = FindSystemFunction<decltype(GetSystemTimeAsFileTime)>("KERNEL32.DLL", "GetSystemTimePreciseAsFileTime");
+  return precise ? precise : GetSystemTimeAsFileTime;
 }
 
 template <class Result, class Input, class NativeResult, class NativeInput>

@@ -6,7 +6,7 @@
 
 #include "platform/Wait.h"
 
-namespace kq::platform::windows {
+namespace kq::platform {
 
 // An abandoned mutex counts as signalled: the caller owns it now.
 inline WaitResult WaitForObject(HANDLE object, uint32_t milliseconds) noexcept {
@@ -20,4 +20,4 @@ inline WaitResult WaitForObject(HANDLE object, uint32_t milliseconds) noexcept {
   }
 }
 
-}  // namespace kq::platform::windows
+}  // namespace kq::platform

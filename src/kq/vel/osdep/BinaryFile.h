@@ -3,12 +3,13 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "kq/vel/Noncopyable.h"
 #include "kq/vel/StringBase.h"
 
 namespace kq::vel::osdep {
 
 // An unbuffered file on a descriptor of the runtime library.
-class BinaryFile {
+class BinaryFile : Noncopyable {
  public:
   static constexpr uint32_t kReadOnly = 0x01;
   static constexpr uint32_t kWriteOnly = 0x02;
@@ -18,8 +19,6 @@ class BinaryFile {
 
   BinaryFile() = default;
   BinaryFile(const WideString& path, uint32_t flags) { open(path, flags); }
-  BinaryFile(const BinaryFile&) = delete;
-  BinaryFile& operator=(const BinaryFile&) = delete;
   ~BinaryFile() { close(); }
 
   // Throws PosixError, also when this object has a file open already.

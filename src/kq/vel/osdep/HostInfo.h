@@ -5,6 +5,7 @@
 #include <deque>
 #include <optional>
 
+#include "kq/vel/Noncopyable.h"
 #include "kq/vel/StringBase.h"
 #include "kq/vel/Vector.h"
 #include "kq/vel/osdep/CriticalSection.h"
@@ -21,7 +22,7 @@ static_assert(std::endian::native == std::endian::little);
 inline constexpr uint32_t kLoopbackAddress = 0x0100007F;  // 127.0.0.1
 
 // The names and addresses of this machine, gathered once and never refreshed.
-class HostInfo {
+class HostInfo : Noncopyable {
  public:
   using Lookup = std::optional<platform::HostRecord> (*)(const char* name);
 
@@ -30,8 +31,6 @@ class HostInfo {
 
   // Without `resolve` nothing is ever looked up, and no name or address is local.
   explicit HostInfo(bool resolve, Lookup lookup = platform::FindHostByName);
-  HostInfo(const HostInfo&) = delete;
-  HostInfo& operator=(const HostInfo&) = delete;
   virtual ~HostInfo() = default;
 
   bool isLocalAddress(uint32_t address) const;

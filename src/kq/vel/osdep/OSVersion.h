@@ -6,8 +6,8 @@
 
 namespace kq::vel::osdep {
 
-constexpr int32_t kPlatform9x = 1;
-constexpr int32_t kPlatformNT = 2;
+inline constexpr int32_t kPlatform9x = 1;
+inline constexpr int32_t kPlatformNT = 2;
 
 // Every platform other than 9x counts as NT.
 int32_t GetPlatform(const platform::SystemVersion& system = platform::QuerySystemVersion());

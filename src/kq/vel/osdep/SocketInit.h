@@ -1,15 +1,14 @@
 #pragma once
 
+#include "kq/vel/Noncopyable.h"
 #include "platform/Hosts.h"
 
 namespace kq::vel::osdep {
 
 // Keeps the system's socket library started. If it doesn't start, lookups find nothing.
-class SocketInit {
+class SocketInit : Noncopyable {
  public:
   SocketInit() : started_(platform::StartSockets()) {}
-  SocketInit(const SocketInit&) = delete;
-  SocketInit& operator=(const SocketInit&) = delete;
 
   // A stop without a start would use up another user's count.
   virtual ~SocketInit() {
