@@ -46,6 +46,13 @@ TEST(Files, AStreamLeavesItsDataAndItsTime) {
   EXPECT_EQ(QueryFile(path.c_str()).value().lastWriteTime, 126'444'736'000'000'000u);
 }
 
+TEST(Files, AHomeGivenWithDotsLeadsToPlainPaths) {
+  if (test::IsWindows()) GTEST_SKIP() << "there is no home folder here";
+  const test::TempFolder folder;
+  test::SetEnvironment("HOSKEL_HOME", (folder.native() / "./other/../home/").string());
+  EXPECT_EQ(KnownFolderPath(KnownFolder::CommonData), folder.path(u"home\\data"));
+}
+
 TEST(Files, KnownFoldersExist) {
   for (const KnownFolder folder : {KnownFolder::CommonData, KnownFolder::ProgramFiles,
                                    KnownFolder::System, KnownFolder::Windows}) {

@@ -35,11 +35,11 @@ std::string ConfiguredHome() {
 }  // namespace
 
 std::string Home() {
-  std::string home = ConfiguredHome();
-  if (!home.starts_with('/')) {
-    std::error_code ignored;
-    home = std::filesystem::current_path(ignored) / home;
-  }
+  // Paths are built on this one, and MakeDirectoryPath refuses the components "." and "..".
+  std::error_code ignored;
+  std::filesystem::path path = ConfiguredHome();
+  if (path.is_relative()) path = std::filesystem::current_path(ignored) / path;
+  std::string home = path.lexically_normal();
   while (home.size() > 1 && home.ends_with('/')) home.pop_back();
   return home;
 }

@@ -6,8 +6,8 @@
 namespace kq::platform {
 
 // The folder with all of this machine's state: HOSKEL_HOME, else $XDG_DATA_HOME/hoskel, else
-// ~/.local/share/hoskel. An absolute native path without a final slash, read afresh on each call.
-// The folder need not exist.
+// ~/.local/share/hoskel. An absolute native path without ".", ".." or a final slash, read afresh
+// on each call. The folder need not exist.
 std::string Home();
 
 // The folder `name` below Home(), or Home() itself, created with its parents when it is missing.

@@ -15,7 +15,7 @@ namespace kq::platform {
 // In the text form each key is a line in brackets with its values below it. Control characters and
 // '%' are written as '%' and two hexadecimal digits, and so are '=', '[' and '#' in a value's name:
 //
-//   # A comment.
+//   # A comment, which lasts until the next change.
 //   [HKEY_LOCAL_MACHINE\Software\Orvanta\Quarn]
 //   MachineName=text:rig-7
 //   Retries=number:3
