@@ -128,10 +128,9 @@ int32_t IniDoc_FileChanged(const IniDoc* doc) {
 int32_t IniDoc_Put(IniDoc* doc, const char* section, const char* tag, const char* value,
                    char quote) {
   const std::string_view sectionName = Trim(View(section));
-  const std::string_view tagName = Trim(View(tag));
-  if (sectionName.empty() || tagName.empty()) return IniErrorEmptyName;
+  if (sectionName.empty() || Trim(View(tag)).empty()) return IniErrorEmptyName;
   return CatchOutOfMemory([&] {
-    doc->put(sectionName, tagName, std::string(View(value)), quote);
+    doc->put(sectionName, View(tag), std::string(View(value)), quote);
     return 1;
   });
 }

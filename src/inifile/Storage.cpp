@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdio>
 #include <utility>
 
@@ -55,25 +56,8 @@ bool IsWritable(const std::u16string& path) {
   return true;
 }
 
-// A path in the target's folder; none when every numbered name is taken.
-std::optional<std::u16string> TemporaryPath(const std::u16string& target, bool numbered) {
-  const size_t nameStart = target.find_last_of(u"\\/:") + 1;
-  if (!numbered) {
-    const size_t dot = target.rfind(u'.');
-    const std::u16string path = target.substr(0, dot < nameStart ? target.size() : dot) + u".TMP";
-    return platform::IsSameFile(path.c_str(), target.c_str()) ? target + u".TMP" : path;
-  }
-  for (int number = 0; number < kTemporaryNames; ++number) {
-    const std::string name = "ini$$" + std::to_string(number) + ".TMP";
-    std::u16string path = target.substr(0, nameStart).append(name.begin(), name.end());
-    if (!platform::QueryFile(path.c_str())) return path;
-  }
-  return std::nullopt;
-}
-
 // Leaves no partly written file behind.
-int32_t WriteWhole(const std::u16string& path, std::string_view text) {
-  Stream stream = Open(path, "wb");
+int32_t WriteWhole(Stream stream, const std::u16string& path, std::string_view text) {
   if (!stream) return IniErrorOpenForWriting;
   const bool written = std::fwrite(text.data(), 1, text.size(), stream.get()) == text.size() &&
                        platform::CommitStream(stream.get());
@@ -83,13 +67,43 @@ int32_t WriteWhole(const std::u16string& path, std::string_view text) {
   return IniErrorWriteFailed;
 }
 
+struct Temporary {
+  std::u16string path;
+  Stream stream;  // Null when the file can't be opened.
+};
+
+size_t NameStart(const std::u16string& path) { return path.find_last_of(u"\\/:") + 1; }
+
+Temporary OpenNamedTemporary(const std::u16string& target) {
+  const size_t dot = target.rfind(u'.');
+  std::u16string path = target.substr(0, dot < NameStart(target) ? target.size() : dot) + u".TMP";
+  if (platform::IsSameFile(path.c_str(), target.c_str())) path = target + u".TMP";
+  return {path, Open(path, "wb")};
+}
+
+// None when every name is taken. Creating the file is what takes its name, or two documents that
+// are saved in one folder at once could end up in each other's files.
+std::optional<Temporary> OpenNumberedTemporary(const std::u16string& target) {
+  for (int number = 0; number < kTemporaryNames; ++number) {
+    const std::string name = "ini$$" + std::to_string(number) + ".TMP";
+    Temporary temporary;
+    temporary.path = target.substr(0, NameStart(target)).append(name.begin(), name.end());
+    temporary.stream.reset(platform::CreateStream(temporary.path.c_str()));
+    // Windows has another error for a name that a folder has.
+    if (temporary.stream || (errno != EEXIST && !platform::QueryFile(temporary.path.c_str()))) {
+      return temporary;
+    }
+  }
+  return std::nullopt;
+}
+
 int32_t WriteSafely(const std::u16string& path, std::string_view text, bool numbered) {
   if (!IsWritable(path)) return IniErrorNotWritable;
-  const auto temporary = TemporaryPath(path, numbered);
+  auto temporary = numbered ? OpenNumberedTemporary(path) : OpenNamedTemporary(path);
   if (!temporary) return IniErrorNoTemporaryName;
-  if (const int32_t error = WriteWhole(*temporary, text)) return error;
-  if (platform::RenameReplacing(temporary->c_str(), path.c_str())) return 0;
-  platform::EraseFile(temporary->c_str());
+  if (const int32_t error = WriteWhole(std::move(temporary->stream), temporary->path, text)) return error;
+  if (platform::RenameReplacing(temporary->path.c_str(), path.c_str())) return 0;
+  platform::EraseFile(temporary->path.c_str());
   return IniErrorBadPath;
 }
 
@@ -132,7 +146,7 @@ int32_t Save(Document& document, const char* path) {
   const bool numbered = (document.writeOptions & IniWriteNumberedTemporary) != 0;
   const int32_t error = (document.writeOptions & IniWriteSafely) != 0
                             ? WriteSafely(widePath, *text, numbered)
-                            : WriteWhole(widePath, *text);
+                            : WriteWhole(Open(widePath, "wb"), widePath, *text);
   if (error != 0) return error;
 
   document.fileTime = LastWriteTime(widePath);

@@ -54,8 +54,11 @@ std::optional<std::u16string> KnownFolderPath(KnownFolder folder);
 
 // The rest are the runtime library's file functions, and all use errno.
 
-// As fopen.
+// As fopen, which here never opens a folder.
 std::FILE* OpenStream(const char16_t* path, const char* mode);
+
+// A new file, open for writing in binary mode. Of all who try one path at once, only one gets it.
+std::FILE* CreateStream(const char16_t* path);
 
 // Returns once all that was written to the stream is on the disk.
 bool CommitStream(std::FILE* stream);

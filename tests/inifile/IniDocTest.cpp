@@ -7,12 +7,14 @@
 #include <string>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "inifile/ItemList.h"
 #include "kq/vel/StringBase.h"
 #include "platform/Files.h"
+#include "support/System.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -251,6 +253,8 @@ TEST_F(IniDocTest, ASortedDocumentStaysInOrder) {
   EXPECT_EQ(contents(), "[S][t]B=1;a=2;z=ab;[u]k=3;");
   EXPECT_EQ(IniDoc_HasItem(doc, "t", "B"), 1);
   EXPECT_EQ(IniDoc_HasItem(doc, "t", "b"), 0);
+  IniDoc_PutInt(doc, "t", " b", 4);
+  EXPECT_EQ(IniDoc_HasItem(doc, "t", " b"), 1);
 }
 
 TEST_F(IniDocTest, WithoutReplaceTheFirstOfEqualTagsIsFound) {
@@ -298,6 +302,37 @@ TEST_F(IniDocTest, TheTargetOfASafeSaveIsNeverMissing) {
     for (int i = 0; i < 50; ++i) EXPECT_EQ(IniDoc_WriteFile(doc, path().c_str()), 0);
   }
   EXPECT_EQ(misses, 0);
+}
+
+TEST_F(IniDocTest, DocumentsSavedInOneFolderAtOnceKeepToTheirOwnFiles) {
+  const auto save = [&](const std::string& name) {
+    IniDoc* own = IniDoc_Create(false);
+    for (int i = 0; i < 100 && !HasFailure(); ++i) {
+      IniDoc_PutInt(own, name.c_str(), "k", i);
+      EXPECT_EQ(IniDoc_WriteFile(own, (path(u"") + name).c_str()), 0);
+      EXPECT_EQ(folder.read(name), "[" + name + "]\r\nk = " + std::to_string(i) + "\r\n\r\n");
+    }
+    IniDoc_Destroy(own);
+  };
+  std::vector<std::jthread> threads;
+  for (const char* name : {"a", "b", "c", "d"}) threads.emplace_back(save, name);
+}
+
+TEST_F(IniDocTest, AFullDiskCostsNeitherTheTargetNorSpace) {
+  read("[s]\nk=1");
+  if (!kq::test::LimitFileSize(4)) GTEST_SKIP() << "no limit on the size of files here";
+  const int32_t result = IniDoc_WriteFile(doc, path().c_str());
+  kq::test::LimitFileSize({});
+  EXPECT_EQ(result, -28);
+  EXPECT_EQ(folder.read("a.ini"), "[s]\nk=1");
+  EXPECT_EQ(fileCount(), 1U);
+}
+
+TEST_F(IniDocTest, AFolderIsNoFileToRead) {
+  read("[s]");
+  folder.write("d/x", "");
+  EXPECT_EQ(IniDoc_ReadFile(doc, path(u"d").c_str()), -5001);
+  EXPECT_EQ(contents(), "[s]");
 }
 
 TEST_F(IniDocTest, AFailedSaveLeavesTheTargetAsItWas) {

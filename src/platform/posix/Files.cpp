@@ -42,6 +42,11 @@ bool Matches(std::u16string_view name, std::u16string_view pattern) {
   return name.empty();
 }
 
+bool IsFolder(int descriptor) {
+  struct stat status {};
+  return fstat(descriptor, &status) == 0 && S_ISDIR(status.st_mode);
+}
+
 // The path that a call returns, which is null on failure.
 std::optional<std::u16string> PathOrFail(const char* native) {
   if (native) return FromNativePath(native);
@@ -130,8 +135,14 @@ std::optional<std::u16string> KnownFolderPath(KnownFolder folder) {
 
 std::FILE* OpenStream(const char16_t* path, const char* mode) {
   // 'e' keeps the file from the programs that the process starts.
-  return std::fopen(ToNativePath(path).c_str(), (std::string(mode) + 'e').c_str());
+  std::FILE* const stream = std::fopen(ToNativePath(path).c_str(), (std::string(mode) + 'e').c_str());
+  if (!stream || !IsFolder(fileno(stream))) return stream;
+  std::fclose(stream);
+  errno = EISDIR;
+  return nullptr;
 }
+
+std::FILE* CreateStream(const char16_t* path) { return OpenStream(path, "wbx"); }
 
 bool CommitStream(std::FILE* stream) {
   return std::fflush(stream) == 0 && CommitDescriptor(fileno(stream));
@@ -143,13 +154,10 @@ int OpenDescriptor(const char16_t* path, OpenMode mode) {
                     (mode.create ? O_CREAT : 0) | (mode.truncate ? O_TRUNC : 0);
   const std::string native = ToNativePath(path);
   const auto descriptor = static_cast<int>(TEMP_FAILURE_RETRY(open(native.c_str(), flags, S_IRUSR | S_IWUSR)));
-  struct stat status {};
-  if (descriptor != -1 && fstat(descriptor, &status) == 0 && S_ISDIR(status.st_mode)) {
-    close(descriptor);
-    errno = EISDIR;
-    return -1;
-  }
-  return descriptor;
+  if (descriptor == -1 || !IsFolder(descriptor)) return descriptor;
+  close(descriptor);
+  errno = EISDIR;
+  return -1;
 }
 
 // Linux transfers less than 2 GiB in one call, so both results fit.
