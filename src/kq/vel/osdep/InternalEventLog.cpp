@@ -131,10 +131,21 @@ bool InternalEventLog::writeRow(AnsiView time, AnsiView priority, AnsiView modul
                                 AnsiView description) {
   if (rows_ == 0) return isOpen();
   const std::string row = Row(kMarkedStart, {time, priority, module, line, description});
+  catchUp();
   if (newest_ != 0 && !(seek(RowOffset(newest_)) && write(kUnmarkedStart))) return false;
   newest_ = newest_ % rows_ + 1;
   used_ = std::min(used_ + 1, rows_);
   return seek(RowOffset(newest_)) && write(row) && writeHeader(used_, newest_, rows_);
+}
+
+// Each module of a process has a log of its own on this file, and so has each process of a program.
+void InternalEventLog::catchUp() {
+  uint32_t used = 0;
+  uint32_t newest = 0;
+  uint32_t rows = 0;
+  if (!readHeader(used, newest, rows) || rows != rows_) return;
+  used_ = used;
+  newest_ = newest;
 }
 
 bool InternalEventLog::open(uint32_t flags) {

@@ -38,6 +38,7 @@ class InternalEventLog {
                 AnsiView description);
 
  private:
+  void catchUp();
   bool open(uint32_t flags);
   bool reopen();
   bool write(std::string_view bytes);

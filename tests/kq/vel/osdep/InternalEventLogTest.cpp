@@ -102,6 +102,13 @@ TEST_F(EventLog, EscapesAndCutsTextsWithinTheirCells) {
   }
 }
 
+TEST_F(EventLog, KeepsWhatAnotherWriterHasAddedMeanwhile) {
+  InternalEventLog log = open(3);
+  write(3, "a");
+  ASSERT_TRUE(log.writeRow("", "", "", "", "b"));
+  EXPECT_EQ(letters(), "a*b ");
+}
+
 TEST_F(EventLog, ContinuesTheRingOfAnEarlierProcess) {
   write(3, "ab");
   EXPECT_EQ(letters(), "a*b ");
