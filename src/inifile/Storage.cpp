@@ -101,7 +101,8 @@ int32_t WriteSafely(const std::u16string& path, std::string_view text, bool numb
   if (!IsWritable(path)) return IniErrorNotWritable;
   auto temporary = numbered ? OpenNumberedTemporary(path) : OpenNamedTemporary(path);
   if (!temporary) return IniErrorNoTemporaryName;
-  if (const int32_t error = WriteWhole(std::move(temporary->stream), temporary->path, text)) return error;
+  if (const int32_t error = WriteWhole(std::move(temporary->stream), temporary->path, text))
+    return error;
   if (platform::RenameReplacing(temporary->path.c_str(), path.c_str())) return 0;
   platform::EraseFile(temporary->path.c_str());
   return IniErrorBadPath;

@@ -309,7 +309,7 @@ TEST_F(IniDocTest, DocumentsSavedInOneFolderAtOnceKeepToTheirOwnFiles) {
     IniDoc* own = IniDoc_Create(false);
     for (int i = 0; i < 100 && !HasFailure(); ++i) {
       IniDoc_PutInt(own, name.c_str(), "k", i);
-      EXPECT_EQ(IniDoc_WriteFile(own, (path(u"") + name).c_str()), 0);
+      EXPECT_EQ(IniDoc_WriteFile(own, (path(u"") + '\\' + name).c_str()), 0);
       EXPECT_EQ(folder.read(name), "[" + name + "]\r\nk = " + std::to_string(i) + "\r\n\r\n");
     }
     IniDoc_Destroy(own);

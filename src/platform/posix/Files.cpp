@@ -135,7 +135,8 @@ std::optional<std::u16string> KnownFolderPath(KnownFolder folder) {
 
 std::FILE* OpenStream(const char16_t* path, const char* mode) {
   // 'e' keeps the file from the programs that the process starts.
-  std::FILE* const stream = std::fopen(ToNativePath(path).c_str(), (std::string(mode) + 'e').c_str());
+  std::FILE* const stream =
+      std::fopen(ToNativePath(path).c_str(), (std::string(mode) + 'e').c_str());
   if (!stream || !IsFolder(fileno(stream))) return stream;
   std::fclose(stream);
   errno = EISDIR;
@@ -153,7 +154,8 @@ int OpenDescriptor(const char16_t* path, OpenMode mode) {
   const int flags = kAccessFlags[static_cast<int>(mode.access)] | O_CLOEXEC |
                     (mode.create ? O_CREAT : 0) | (mode.truncate ? O_TRUNC : 0);
   const std::string native = ToNativePath(path);
-  const auto descriptor = static_cast<int>(TEMP_FAILURE_RETRY(open(native.c_str(), flags, S_IRUSR | S_IWUSR)));
+  const auto descriptor =
+      static_cast<int>(TEMP_FAILURE_RETRY(open(native.c_str(), flags, S_IRUSR | S_IWUSR)));
   if (descriptor == -1 || !IsFolder(descriptor)) return descriptor;
   close(descriptor);
   errno = EISDIR;
@@ -173,9 +175,7 @@ int64_t SeekDescriptor(int descriptor, int64_t offset, int origin) {
   return lseek(descriptor, offset, origin);
 }
 
-bool CommitDescriptor(int descriptor) {
-  return TEMP_FAILURE_RETRY(fsync(descriptor)) == 0;
-}
+bool CommitDescriptor(int descriptor) { return TEMP_FAILURE_RETRY(fsync(descriptor)) == 0; }
 
 bool ResizeDescriptor(int descriptor, int64_t size) {
   return TEMP_FAILURE_RETRY(ftruncate(descriptor, size)) == 0;

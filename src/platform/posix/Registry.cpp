@@ -63,8 +63,8 @@ std::string PathBelow(const KeyObject& parent, std::string_view relative, uint32
 
 // Checks the handle, and runs the operation on its key through ReadRegistry or ChangeRegistry.
 template <class Operation>
-uint32_t WithKey(uint32_t (&visit)(const RegistryVisitor&), KeyHandle handle,
-                 uint32_t neededAccess, Operation operation) {
+uint32_t WithKey(uint32_t (&visit)(const RegistryVisitor&), KeyHandle handle, uint32_t neededAccess,
+                 Operation operation) {
   if (!handle) return kErrorInvalidHandle;
   if ((handle->access & neededAccess) != neededAccess) return kErrorAccessDenied;
   return visit([&](RegistryTree& tree) {

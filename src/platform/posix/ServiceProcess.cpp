@@ -96,8 +96,7 @@ StatusHandle RegisterControlHandler(const char* /*name*/, ControlHandler handler
 
 bool ReportServiceStatus(StatusHandle handle, const ServiceStatus& status) noexcept {
   const bool written =
-      handle->file.writeAt(offsetof(ServiceRecord, status), BytesOf(status)) ||
-      FailWithErrno();
+      handle->file.writeAt(offsetof(ServiceRecord, status), BytesOf(status)) || FailWithErrno();
   if (status.state == ServiceState::Stopped) SignalEvent(handle->stopped);
   return written;
 }

@@ -164,10 +164,9 @@ bool LaunchService(ServiceHandle service, std::span<const char* const> arguments
   for (const char* argument : arguments) encoded += Escape(argument) + '\n';
   const pid_t process =
       Spawn({.command = command,
-                    .settings = {"HOSKEL_HOME=" + Home(),
-                                 kServiceArgumentsVariable + ('=' + encoded)},
-                    .outputPath = FilePath(*service, ".log"),
-                    .passedDescriptor = file.descriptor()});
+             .settings = {"HOSKEL_HOME=" + Home(), kServiceArgumentsVariable + ('=' + encoded)},
+             .outputPath = FilePath(*service, ".log"),
+             .passedDescriptor = file.descriptor()});
   return (process > 0 && file.writeAt(0, BytesOf(process))) || FailWithErrno();
 }
 

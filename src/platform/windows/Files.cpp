@@ -141,7 +141,9 @@ std::FILE* OpenStream(const char16_t* path, const char* mode) {
 
 // Not every runtime library knows fopen's mode "x".
 std::FILE* CreateStream(const char16_t* path) {
-  const int descriptor = _wopen(AsWide(path), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT, _S_IREAD | _S_IWRITE);
+  const int descriptor =
+      _wopen(AsWide(path), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT,
+             _S_IREAD | _S_IWRITE);
   if (descriptor == -1) return nullptr;
   std::FILE* const stream = _fdopen(descriptor, "wb");
   if (!stream) _close(descriptor);

@@ -23,13 +23,9 @@ bool NamedMutexExists(const char* name) {
   return mutex != nullptr;
 }
 
-WaitResult AcquireNamedMutex(MutexHandle mutex) noexcept {
-  return WaitForObject(mutex, INFINITE);
-}
+WaitResult AcquireNamedMutex(MutexHandle mutex) noexcept { return WaitForObject(mutex, INFINITE); }
 
-WaitResult TryAcquireNamedMutex(MutexHandle mutex) noexcept {
-  return WaitForObject(mutex, 0);
-}
+WaitResult TryAcquireNamedMutex(MutexHandle mutex) noexcept { return WaitForObject(mutex, 0); }
 
 void ReleaseNamedMutex(MutexHandle mutex) noexcept { ReleaseMutex(mutex); }
 

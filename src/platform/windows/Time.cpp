@@ -14,7 +14,8 @@ using Clock = void(WINAPI*)(FILETIME*);
 // The ordinary clock only moves with the timer interrupt, some 15 ms at a time. Systems before
 // Windows 8 have no other.
 Clock FinestClock() {
-  const Clock precise = FindSystemFunction<decltype(GetSystemTimeAsFileTime)>("KERNEL32.DLL", "GetSystemTimePreciseAsFileTime");
+  const Clock precise = FindSystemFunction<decltype(GetSystemTimeAsFileTime)>(
+      "KERNEL32.DLL", "GetSystemTimePreciseAsFileTime");
   return precise ? precise : GetSystemTimeAsFileTime;
 }
 
