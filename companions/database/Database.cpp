@@ -15,6 +15,9 @@ constexpr uint32_t kPreparationTimeoutMs = 10000;
 std::recursive_mutex openMutex;
 Database* firstOpen = nullptr;
 
+// Changes when another connection commits.
+int64_t ForeignCommitStamp(SqlConnection& sql) { return sql.queryInteger("PRAGMA data_version"); }
+
 }  // namespace
 
 // Watches only the gate's holder: no other thread runs this library's code as it ends, which could
@@ -86,10 +89,10 @@ void Database::commit() {
   });
 }
 
-// SQLite counts the commits of other connections, and this one never writes.
+// Every commit is foreign to the connection that never writes.
 uint64_t Database::changeStamp() {
   const std::lock_guard lock(readerMutex_);
-  return static_cast<uint64_t>(reader_.queryInteger("PRAGMA data_version"));
+  return static_cast<uint64_t>(ForeignCommitStamp(reader_));
 }
 
 void Database::requireGate() const {
@@ -101,9 +104,24 @@ void Database::requireGate() const {
 // again to write. Behind the gate nothing can change in between.
 void Database::advanceTo(Phase phase) {
   if (phase <= phase_) return;
+  const Sql begin = phase == Phase::Writing ? Sql("BEGIN IMMEDIATE") : Sql("BEGIN");
   writer_.rollBack();
-  writer_.run(phase == Phase::Writing ? Sql("BEGIN IMMEDIATE") : Sql("BEGIN"));
+  writer_.run(begin);
+  if (phase_ == Phase::Idle && !isStillPrepared()) {
+    writer_.rollBack();
+    Prepare(writer_);
+    writer_.run(begin);
+  }
   phase_ = phase;
+}
+
+// Since the file was opened, a newer version may have converted it, or the program of a user with
+// another locale may have indexed its names in its own way.
+bool Database::isStillPrepared() {
+  const int64_t stamp = ForeignCommitStamp(writer_);
+  if (stamp != inspectedStamp_ && !IsPrepared(writer_)) return false;
+  inspectedStamp_ = stamp;
+  return true;
 }
 
 void Database::discard() noexcept {

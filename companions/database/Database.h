@@ -4,6 +4,7 @@
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 #include "database/Errors.h"
 #include "database/Gate.h"
@@ -82,6 +83,7 @@ class Database : public std::enable_shared_from_this<Database> {
   void prepareFile();
   void requireGate() const;
   void advanceTo(Phase phase);
+  bool isStillPrepared();
   void discard() noexcept;
 
   static void onThreadEnd();
@@ -94,6 +96,7 @@ class Database : public std::enable_shared_from_this<Database> {
   // These belong to the gate's holder.
   SqlConnection writer_;
   Phase phase_ = Phase::Idle;
+  std::optional<int64_t> inspectedStamp_;  // When the file was last found prepared.
   std::exception_ptr failure_;
   std::shared_ptr<Database> self_;  // So that the gate isn't closed while it is held.
 

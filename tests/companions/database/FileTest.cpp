@@ -7,12 +7,26 @@
 #include "database/FileFormat.h"
 #include "kq/dorvik/config/qcs/Fixture.h"
 #include "platform/Files.h"
+#include "support/ChildProcess.h"
 #include "support/System.h"
 
 namespace kq::dorvik::config::qcs {
 namespace {
 
-// The file is tampered with only while the database is closed.
+constexpr char kIndexDifferently[] =
+    "UPDATE configuration SET collation = x'01';"
+    "UPDATE links SET nameKey = x'02' WHERE nameKey IS NOT NULL";
+
+std::string FilePath() { return platform::ToNativePath(database::ConfigurationPath()); }
+
+void Execute(const char* sql) {
+  sqlite3* connection = nullptr;
+  ASSERT_EQ(sqlite3_open(FilePath().c_str(), &connection), SQLITE_OK);
+  EXPECT_EQ(sqlite3_exec(connection, sql, nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(connection);
+}
+
+// A process tampers with the file only while it has the database closed.
 class ConfigurationFile : public NewMachine {
  protected:
   ConfigurationFile() { commitProcess(u"Before"); }
@@ -33,13 +47,6 @@ class ConfigurationFile : public NewMachine {
     std::ofstream(std::filesystem::path(path_), std::ios::binary) << bytes;
   }
 
-  void execute(const char* sql) const {
-    sqlite3* connection = nullptr;
-    ASSERT_EQ(sqlite3_open(path_.c_str(), &connection), SQLITE_OK);
-    EXPECT_EQ(sqlite3_exec(connection, sql, nullptr, nullptr, nullptr), SQLITE_OK);
-    sqlite3_close(connection);
-  }
-
   // Setting up says why it fails and names the file, which stays as it is.
   void expectRefused(HResult result, std::string_view reason) const {
     const std::string before = content();
@@ -51,16 +58,16 @@ class ConfigurationFile : public NewMachine {
   }
 
  private:
-  std::string path_ = platform::ToNativePath(database::ConfigurationPath());
+  std::string path_ = FilePath();
 };
 
 TEST_F(ConfigurationFile, ThatIsNewerForeignOrDamagedIsRefusedAndLeftAlone) {
   constexpr size_t kPage = 4096;
   const std::string sound = content();
-  execute("PRAGMA user_version = 2");
+  Execute("PRAGMA user_version = 2");
   expectRefused(hresult::kDatabaseTooNew, "the file was written by a newer version");
 
-  execute("PRAGMA user_version = 0; PRAGMA application_id = 0");
+  Execute("PRAGMA user_version = 0; PRAGMA application_id = 0");
   expectRefused(hresult::kDatabaseDamaged, "the file is not a Hoskel configuration");
 
   replace(std::string(kPage, 'x'));
@@ -101,7 +108,7 @@ TEST_F(ConfigurationFile, OnAFullDiskFailsTheCommitAndWorksAgainWithRoom) {
 }
 
 TEST_F(ConfigurationFile, NeverGetsTheRestOfATransactionWhoseFailureWasIgnored) {
-  execute("CREATE TRIGGER fault BEFORE DELETE ON objects BEGIN SELECT RAISE(ABORT, 'fault'); END");
+  Execute("CREATE TRIGGER fault BEFORE DELETE ON objects BEGIN SELECT RAISE(ABORT, 'fault'); END");
   Client client;
   {
     const SharedLock lock(client.configuration);
@@ -116,10 +123,27 @@ TEST_F(ConfigurationFile, NeverGetsTheRestOfATransactionWhoseFailureWasIgnored) 
 }
 
 TEST_F(ConfigurationFile, FromASystemThatComparesDifferentlyStillFindsItsNames) {
-  execute(
-      "UPDATE configuration SET collation = x'01';"
-      "UPDATE links SET nameKey = x'02' WHERE nameKey IS NOT NULL");
+  Execute(kIndexDifferently);
   EXPECT_TRUE(Client().root.tryFindProcess(u"BEFORE"));
+}
+
+const test::ChildRole kExecutor("SqlExecutor", [](const test::Arguments&) {
+  Execute(test::Listen().value().c_str());
+  return testing::Test::HasFailure() ? 1 : 0;
+});
+
+TEST_F(ConfigurationFile, IsInspectedAgainAfterAnotherProgramHasChangedIt) {
+  const Client client;
+  const auto findAfter = [&](const char* sql) {
+    test::ChildProcess executor(kExecutor);
+    executor.writeLine(sql);
+    EXPECT_EQ(executor.wait(), 0);
+    const SharedLock lock(client.configuration);
+    return client.root.tryFindProcess(u"BEFORE").has_value();
+  };
+  EXPECT_TRUE(findAfter("SELECT 1"));
+  EXPECT_TRUE(findAfter(kIndexDifferently));
+  EXPECT_EQ(ResultOf([&] { findAfter("PRAGMA user_version = 2"); }), hresult::kDatabaseTooNew);
 }
 
 }  // namespace
