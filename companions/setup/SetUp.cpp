@@ -1,6 +1,7 @@
 #include "setup/SetUp.h"
 
 #include "interfaces/QcsLibraries.h"
+#include "interfaces/TagAttributes.h"
 #include "kq/dorvik/config/qcs/Configuration.h"
 #include "kq/dorvik/config/qcs/QcsRegistry.h"
 #include "kq/dorvik/config/qcs/SharedLock.h"
@@ -20,7 +21,6 @@ constexpr bool kCompanionsBesidePrograms = HOSKEL_COMPANIONS_BESIDE_PROGRAMS;
 constexpr char16_t kEngineKey[] = u"Software\\Orvanta\\Dorvik";
 constexpr char16_t kEngineFolderValue[] = u"CurrentPath";
 
-constexpr char16_t kTagClass[] = u"Tag";
 constexpr char16_t kTagLibrary[] = u"Tag.dll";
 
 // Reads first, so that a machine that is set up needs no right to write to the registry.
@@ -54,10 +54,10 @@ Configuration OpenConfiguration(const vel::WideString& companionFolder) {
 // Without the flag "64BIT" the library is looked for in the engine's registered folder, so the
 // class stays right when the binaries move.
 void AddTagClass(Configuration& configuration, Dorvik& root) {
-  Class tag = Class::create(configuration);
-  tag.setName(kTagClass);
-  tag.setLibraryPath(kTagLibrary);
-  root.addClass(tag);
+  Class added = Class::create(configuration);
+  added.setName(tag::kClassName);
+  added.setLibraryPath(kTagLibrary);
+  root.addClass(added);
   configuration.commit();
 }
 
@@ -82,7 +82,7 @@ void SetUpMachine(const vel::WideString& companionFolder) {
   Configuration configuration = OpenConfiguration(folder);
   const SharedLock lock(configuration);
   Dorvik root = configuration.getOrCreateRoot();
-  if (!root.tryFindClass(kTagClass)) AddTagClass(configuration, root);
+  if (!root.tryFindClass(tag::kClassName)) AddTagClass(configuration, root);
 }
 
 }  // namespace kq::setup

@@ -1,6 +1,7 @@
 #include "security/ACL.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "security/Record.h"
 

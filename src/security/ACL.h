@@ -1,10 +1,9 @@
 #pragma once
 
-#include <concepts>
 #include <cstdint>
-#include <utility>
 
 #include "kq/vel/Guid.h"
+#include "kq/vel/RefPtr.h"
 #include "kq/vel/StringBase.h"
 #include "kq/vel/Vector.h"
 #include "security/ACE.h"
@@ -58,10 +57,9 @@ class ACL {
   // own entries take the place of those of the groups, and a list without any ACE restricts no
   // principal. An expired token is denied everything.
   AccessRights tokenRights(const IAccessToken& token) const;
-  template <typename Pointer>
-  requires std::convertible_to<decltype(*std::declval<Pointer>()), const IAccessToken&> AccessRights
-  tokenRights(const Pointer& token)
-  const { return tokenRights(*token); }
+  AccessRights tokenRights(const vel::RefPtr<IAccessToken>& token) const {
+    return tokenRights(*token);
+  }
   // The rights of the user "(Nobody)" at the address 0.
   AccessRights nobodyRights() const;
 

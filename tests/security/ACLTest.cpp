@@ -1,6 +1,5 @@
 #include "security/ACL.h"
 
-#include <memory>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -153,8 +152,8 @@ TEST(ACL, AUsersOwnEntriesTakeThePlaceOfThoseOfTheGroups) {
 TEST(ACL, ATokenNeedsBothItsHostAndItsPrincipalsAndMustNotHaveExpired) {
   const ACL acl = MakeACL({{u"10.1.*", {0x6, 0}}}, {{kStore, kEveryoneGuid, {0x3, 0}}});
   const auto token = [](const char* address, vel::AbsTime expiry = vel::AbsTime::maximum()) {
-    return std::make_unique<AccessToken>(kStore, kUser, u"", vel::Vector<vel::Guid>(),
-                                         ParseAddress(address), expiry);
+    return vel::RefPtr<IAccessToken>(
+        new AccessToken(kStore, kUser, u"", {}, ParseAddress(address), expiry));
   };
   EXPECT_EQ(acl.tokenRights(token("10.1.2.3")), Only(0x2));
   EXPECT_EQ(acl.tokenRights(token("10.2.0.1")), AccessRights::allDenied());

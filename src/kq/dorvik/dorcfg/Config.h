@@ -76,6 +76,7 @@ class Config : public vel::RefCountedImplementation<IConfig2, vel::RefCountedThr
   void newProcess(const vel::WideString& name, bool running, bool flagA, const DatabaseLocation& a,
                   bool flagB, const DatabaseLocation& b, const vel::AbsTime& time, uint32_t option,
                   bool overwrite) override;
+  bool processExists(const vel::WideString& name) override;
   void getProcesses(vel::Vector<vel::WideString>& names) override;
   void setProcessRunning(const vel::WideString& name, bool running) override;
   bool isProcessRunning(const vel::WideString& name) override;
@@ -116,7 +117,6 @@ class Config : public vel::RefCountedImplementation<IConfig2, vel::RefCountedThr
   void deleteConnection(const vel::QuarnURL& source, const vel::QuarnURL& sink) override;
 
   // ConfigSerialPorts.cpp
-  bool processExists(const vel::WideString& name) override;
   void setSerialPort(const vel::WideString& project, uint32_t port,
                      const VarData& attributes) override;
 

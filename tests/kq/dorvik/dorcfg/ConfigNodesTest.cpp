@@ -44,6 +44,22 @@ TEST_F(ConfigNodes, TellsTheKindOfOneNode) {
     EXPECT_EQ(extension.findNodeKind(At(path)), std::nullopt) << path;
 }
 
+TEST_F(ConfigNodes, ANodeIsDescribedWithAnIdThatItsSuccessorLacks) {
+  config->setACL(At("P.M1"), OnlyHost(u"rig"));
+  const NodeDescription variable = extension.describeNode(At("P.M1")).value();
+  EXPECT_EQ(variable.monadClass, u"Tag");
+  EXPECT_EQ(variable.acl, OnlyHost(u"rig"));
+
+  config->moveNode(At("P.M1"), At("P.F.Moved"));
+  EXPECT_FALSE(extension.describeNode(At("P.M1")));
+  EXPECT_EQ(extension.describeNode(At("P.F.Moved")).value().id, variable.id);
+
+  config->newFolder(u"Moved", At("P.F"));
+  const NodeDescription folder = extension.describeNode(At("P.F.Moved")).value();
+  EXPECT_EQ(folder.kind, NodeKind::Folder);
+  EXPECT_NE(folder.id, variable.id);
+}
+
 TEST_F(ConfigNodes, EnumeratesLastChildFirstAfterWhatTheListHeld) {
   Vector<QuarnURL> nodes{At("Old")};
   config->EnumerateNodes(At("p"), nodes);

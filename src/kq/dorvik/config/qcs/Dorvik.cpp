@@ -1,5 +1,6 @@
 #include "kq/dorvik/config/qcs/Dorvik.h"
 
+#include "interfaces/TagAttributes.h"
 #include "kq/dorvik/config/qcs/Monad.h"
 
 namespace kq::dorvik::config::qcs {
@@ -15,7 +16,7 @@ vel::NonexistentException2 Missing(const char* what, const vel::WideString& name
 }
 
 bool IsTag(const Node& node) {
-  return node.getKind() == ObjectKind::Monad && Monad(node).getClassName() == u"tag";
+  return node.getKind() == ObjectKind::Monad && Monad(node).getClassName() == tag::kClassName;
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include "interfaces/Unknown.h"
 #include "kq/dorvik/config/ConfigurationException.h"
 #include "kq/vel/StringBase.h"
-#include "kq/vel/exception/Exception.h"
+#include "kq/vel/exception/Exceptions.h"
 
 namespace kq::dorvik::config::qcs {
 
@@ -41,20 +41,11 @@ class QCSException : public ConfigurationException {
   uint32_t errorCode() const noexcept override { return storedCode(); }
 };
 
-class QCSDorvikObjNotFound : public vel::Exception {
- public:
-  const char* what() const noexcept override {
-    return "Not Found: qcs::Dorvik not in qcs database";
-  }
-  uint32_t errorCode() const noexcept override { return 0x8ABC8001; }
-};
+class QCSDorvikObjNotFound
+    : public vel::FixedException<0x8ABC8001, "Not Found: qcs::Dorvik not in qcs database"> {};
 
-class QCSDvkCfgInterfaceNotFound : public vel::Exception {
- public:
-  const char* what() const noexcept override {
-    return "Not Found: FMK configuration interface for Dorvik.";
-  }
-  uint32_t errorCode() const noexcept override { return 0x8ABC8003; }
+class QCSDvkCfgInterfaceNotFound
+    : public vel::FixedException<0x8ABC8003, "Not Found: FMK configuration interface for Dorvik."> {
 };
 
 // Throws QCSException, located at the caller, if `result` is a failure of `callee`'s `method`.

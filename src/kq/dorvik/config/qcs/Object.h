@@ -33,10 +33,7 @@ enum class ObjectKind : uint32_t {
 // A copy of a handle refers to the same object.
 class Object {
  public:
-  class TypeError : public vel::Exception {
-   public:
-    const char* what() const noexcept override { return "type error"; }
-  };
+  class TypeError : public vel::FixedException<vel::kUnspecifiedErrorCode, "type error"> {};
 
   // Throws InvalidArgument for null.
   explicit Object(IqcsObject* object);
