@@ -6,6 +6,7 @@
 #include "client/data/QuarnData.h"
 #include "hoskel.h"
 #include "setup/SetUp.h"
+#include "support/Bytes.h"
 #include "support/Lists.h"
 #include "support/allocation/FailEachAllocation.h"
 #include "support/network/ScriptedBrowser.h"

@@ -10,6 +10,7 @@
 #include "hoskel.h"
 #include "interfaces/NetworkResults.h"
 #include "kq/vel/osdep/RegKey.h"
+#include "support/Bytes.h"
 #include "support/Lists.h"
 #include "support/TempFolder.h"
 #include "support/Wait.h"

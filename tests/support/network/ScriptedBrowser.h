@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "interfaces/Browser.h"
-#include "support/Bytes.h"
 
 // Takes the place of HXBROW: every path has the listing that the test has written down.
 namespace kq::test {
@@ -20,7 +19,7 @@ struct ScriptedEntry {
   uint32_t fields = BrowseItem::Name | BrowseItem::Flags | BrowseItem::Kind;
   uint16_t valueType = 0;
   uint16_t numberFormat = 0;
-  Bytes value = {};
+  std::vector<uint8_t> value = {};
   HResult result = hresult::kOk;
 };
 
