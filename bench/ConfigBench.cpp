@@ -1,11 +1,11 @@
 // How the costs of the configuration grow with the number of variables in one process. Each
 // benchmark times a small and a large case by turns, and reports their ratio and its limit.
 
-#include <chrono>
 #include <string>
 
 #include <benchmark/benchmark.h>
 
+#include "Compare.h"
 #include "interfaces/TagAttributes.h"
 #include "kq/dorvik/dorcfg/IConfig2.h"
 #include "setup/SetUp.h"
@@ -15,6 +15,8 @@
 namespace {
 
 using namespace kq::dorvik::dorcfg;
+using kq::bench::Compare;
+using kq::bench::SecondsFor;
 using kq::vel::QuarnURL;
 using kq::vel::Vector;
 using kq::vel::WideString;
@@ -27,13 +29,6 @@ VarData Attributes() {
   VarData attributes = VarData::newDictionary();
   attributes.insert(VarData(kq::tag::kVersion), VarData(2U));
   return attributes;
-}
-
-template <class Action>
-double SecondsFor(Action action) {
-  const auto start = std::chrono::steady_clock::now();
-  action();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 // A process on a machine of its own, so that the small case has a small database too.
@@ -91,20 +86,6 @@ class Plant {
   uint32_t size_ = 0;
   uint32_t lookups_ = 0;
 };
-
-template <class Small, class Large>
-void Compare(benchmark::State& state, double limit, Small small, Large large) {
-  double smallSeconds = 0;
-  double largeSeconds = 0;
-  for ([[maybe_unused]] auto round : state) {
-    smallSeconds += small();
-    largeSeconds += large();
-  }
-  state.counters["small_s"] = {smallSeconds, benchmark::Counter::kAvgIterations};
-  state.counters["large_s"] = {largeSeconds, benchmark::Counter::kAvgIterations};
-  state.counters["ratio"] = largeSeconds / smallSeconds;
-  state.counters["limit"] = limit;
-}
 
 void ComparePlants(benchmark::State& state, double (Plant::*operation)(), uint32_t smallSize,
                    double limit) {
