@@ -16,6 +16,8 @@ void SetEnvironment(const std::string& name, const std::string& value);
 // Makes this process's writes beyond that size of a file fail, as on a full disk; no size lifts the
 // limit. False on a system that can't.
 bool LimitFileSize(std::optional<uint64_t> bytes);
+// The same for the number of files and sockets that it, and each process that it starts, has open.
+bool LimitDescriptors(std::optional<uint64_t> count);
 
 std::filesystem::path ThisProgram();
 // A program that was built beside this one.

@@ -6,6 +6,16 @@
 #include <cstdlib>
 
 namespace kq::test {
+namespace {
+
+bool Limit(int resource, std::optional<uint64_t> amount) {
+  rlimit limit{};
+  getrlimit(resource, &limit);
+  limit.rlim_cur = amount.value_or(limit.rlim_max);
+  return setrlimit(resource, &limit) == 0;
+}
+
+}  // namespace
 
 bool IsWindows() { return false; }
 
@@ -15,11 +25,10 @@ void SetEnvironment(const std::string& name, const std::string& value) {
 
 bool LimitFileSize(std::optional<uint64_t> bytes) {
   std::signal(SIGXFSZ, SIG_IGN);
-  rlimit limit{};
-  getrlimit(RLIMIT_FSIZE, &limit);
-  limit.rlim_cur = bytes.value_or(limit.rlim_max);
-  return setrlimit(RLIMIT_FSIZE, &limit) == 0;
+  return Limit(RLIMIT_FSIZE, bytes);
 }
+
+bool LimitDescriptors(std::optional<uint64_t> count) { return Limit(RLIMIT_NOFILE, count); }
 
 std::filesystem::path ThisProgram() { return std::filesystem::read_symlink("/proc/self/exe"); }
 

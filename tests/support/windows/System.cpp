@@ -15,6 +15,8 @@ void SetEnvironment(const std::string& name, const std::string& value) {
 
 bool LimitFileSize(std::optional<uint64_t> /*bytes*/) { return false; }
 
+bool LimitDescriptors(std::optional<uint64_t>) { return false; }
+
 std::filesystem::path ThisProgram() {
   wchar_t path[MAX_PATH];
   GetModuleFileNameW(nullptr, path, MAX_PATH);

@@ -1,0 +1,125 @@
+#include <list>
+
+#include "companions/engine/Fixture.h"
+#include "support/Bytes.h"
+
+namespace kq::test {
+namespace {
+
+class HostilePeer : public EngineTest {
+ protected:
+  void expectOthersAreServed() {
+    writer_.write(1, 8);
+    EXPECT_HEARS(writer_, "write done");
+    EXPECT_HEARS(subscriber_, "1 = 8");
+  }
+
+  Client subscriber_ = subscriberOf(kLevel);
+  Client writer_ = writerOf(kLevel);
+};
+
+TEST_F(HostilePeer, GarbageCostsOnlyItsConnection) {
+  const std::string hello = "07000000 01 48534B4C 0100 ";
+  const std::string open = "0E000000 02 01000000 00 00 0000 01000000 78 ";
+  const std::string cases[] = {
+      "474554202F20485454502F312E310D0A",  // Another protocol.
+      "07000000 01 48534B4C 0200",         // Another version.
+      "00000010 04 01000000",              // A large write in place of the greeting.
+      hello + hello,
+      hello + "FFFFFFFF 04",
+      hello + "01000000 07",           // An engine's message.
+      hello + "03000000 05 0100",      // Too short.
+      hello + "05000000 06 FF000000",  // A text that isn't there.
+      hello + open + open,
+  };
+  for (const std::string& bytes : cases) {
+    Client peer = connectSilently();
+    peer.sendBytes(FromHex(bytes));
+    EXPECT_TRUE(peer.isDismissed()) << bytes;
+    expectOthersAreServed();
+  }
+}
+
+TEST_F(HostilePeer, SilenceEndsOnlyAConnectionThatHasNotGreeted) {
+  // As of a client whose thread is held by a callback.
+  Client halfWay = writerOf(kFlow);
+  halfWay.sendBytes(FromHex("11000000 04 01000000 0300"));
+  Client boaster = writerOf(kFlow);
+  boaster.sendBytes(FromHex("00000010 04 01000000 0300"));
+
+  Client silent = connectSilently();
+  expectOthersAreServed();
+  EXPECT_FALSE(silent.fromEngine());
+  EXPECT_TRUE(silent.ended());
+
+  EXPECT_TRUE(std::holds_alternative<wire::Heartbeat>(subscriber_.fromEngine().value()));
+  halfWay.sendBytes(FromHex("0000 0000000000000000"));
+  EXPECT_HEARS(halfWay, "write done");
+  expectOthersAreServed();
+}
+
+TEST_F(HostilePeer, AStalledSubscriberLosesOnlyOldValuesAndIsTold) {
+  constexpr int kMegabytes = 96;
+  Client stalled = subscriberOf(kFlow);
+  stalled.subscribe(2, kLevel);
+  EXPECT_HEARS(stalled, "2 = 7", "2 open");
+  Client flooder = writerOf(kFlow);
+  Bytes block(1 << 20);
+  for (int i = 1; i <= kMegabytes; ++i) {
+    block[0] = static_cast<uint8_t>(i);
+    flooder.send(wire::Write{1, {}}, VarData::newRaw(block.data(), 1 << 20));
+    flooder.awaitWrites(1);
+    if (i == kMegabytes / 2) expectOthersAreServed();
+  }
+
+  int last = 0;
+  int sinceLoss = 0;
+  bool gotQuietVariable = false;
+  while (last != kMegabytes) {
+    const auto update = stalled.expect<wire::Update>();
+    gotQuietVariable |= update.item == 2;
+    if (update.item == 2) continue;
+    const int number = wire::ReceivedValue(update.value).getRaw()[0];
+    const bool followsLoss = std::exchange(last, number) != number - 1;
+    EXPECT_EQ(update.quality, followsLoss ? uint64_t{1} << 35 : 0) << number;
+    sinceLoss = followsLoss ? 1 : sinceLoss + 1;
+  }
+  EXPECT_TRUE(gotQuietVariable);
+  EXPECT_GE(sinceLoss, 28);
+  EXPECT_LE(sinceLoss, 33);
+}
+
+TEST_F(HostilePeer, OneThatHoardsItemsIsDismissed) {
+  Client peer = connect();
+  const vel::WideString url(std::u16string(60'000, u'x'));
+  for (wire::ItemId item = 0; item < 1000; ++item) peer.send(wire::Open{item, false, false, 0, url});
+  EXPECT_TRUE(peer.isDismissed());
+  expectOthersAreServed();
+}
+
+TEST_F(EngineTest, RunningOutOfDescriptorsOnlyKeepsNewcomersWaiting) {
+  constexpr size_t kDescriptors = 48;
+  if (!LimitDescriptors(kDescriptors)) GTEST_SKIP() << "this system has no such limit";
+  engine_.restart();
+  LimitDescriptors(std::nullopt);
+
+  Client writer = writerOf(kLevel);
+  std::list<Client> crowd;
+  while (crowd.size() < kDescriptors) crowd.emplace_back(connectSilently()).send(wire::Hello());
+  Client newcomer = connectSilently();
+  newcomer.send(wire::Hello());
+
+  // By the first heartbeat the engine has taken in all that it can.
+  crowd.front().expect<wire::Hello>();
+  crowd.front().fromEngine();
+  EXPECT_EQ(newcomer.socket().available(), 0U);
+  addVariable(u"plant", u"new", 1);
+  writer.subscribe(2, uR"(plant\new)");
+  EXPECT_HEARS(writer, "2 = 1", "2 open");
+
+  crowd.clear();
+  newcomer.expect<wire::Hello>();
+}
+
+}  // namespace
+}  // namespace kq::test

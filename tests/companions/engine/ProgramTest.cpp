@@ -1,0 +1,72 @@
+#include "companions/engine/Fixture.h"
+#include "kq/vel/osdep/Daemon.h"
+
+namespace kq::test {
+namespace {
+
+class EngineProgram : public EngineTest {
+ protected:
+  static void expectRefusal(const std::string& reason) {
+    ChildProcess engine(Engine::program());
+    const std::string line = engine.readLine().value_or("");
+    EXPECT_NE(line.find(reason), std::string::npos) << line;
+    EXPECT_EQ(engine.readLine(), std::nullopt);
+    EXPECT_EQ(engine.wait(), 1);
+  }
+
+  std::string at(const std::string& address) const {
+    return address + ':' + std::to_string(engine_.port());
+  }
+};
+
+TEST_F(EngineProgram, ListensOnLoopbackAndWhereItIsTold) {
+  EXPECT_EQ(engine_.line(), "hoskel-engine listens on " + at("127.0.0.1"));
+  EXPECT_THROW(connect("127.0.0.1", "127.0.0.2"), std::system_error);
+
+  SetEnvironment("HOSKEL_LISTEN", "127.0.0.2");
+  engine_.restart();
+  EXPECT_EQ(engine_.line(),
+            "hoskel-engine listens on " + at("127.0.0.2") + " and " + at("127.0.0.1"));
+  connect("127.0.0.1", "127.0.0.2");
+  connect();
+}
+
+TEST_F(EngineProgram, GetsItsPortBackAtOnceAndStartsWithoutValues) {
+  for (const bool killed : {true, false}) {
+    Client writer = writerOf(kLevel);
+    writer.write(1, 8);
+    writer.awaitWrites(1);
+    EXPECT_TRUE(vel::osdep::Daemon::isRunning(u"KQDorvikService"));
+    if (killed) {
+      engine_.kill();
+    } else {
+      engine_.stop();
+    }
+    EXPECT_FALSE(vel::osdep::Daemon::isRunning(u"KQDorvikService"));
+
+    engine_.start();
+    EXPECT_TRUE(writer.isDismissed());
+    Client subscriber = connect();
+    subscriber.subscribe(1, kLevel);
+    EXPECT_HEARS(subscriber, "1 = 7", "1 open");
+  }
+}
+
+TEST_F(EngineProgram, SaysInOneLineWhyItCannotStart) {
+  expectRefusal("multiple instances");
+  engine_.stop();
+
+  // Not even with a listener that is willing to share.
+  asio::io_context context;
+  const asio::ip::tcp::acceptor squatter(context,
+                                         {asio::ip::address_v4::loopback(), engine_.port()}, true);
+  expectRefusal("hoskel-engine can't start: " + at("127.0.0.1"));
+
+  SetEnvironment("HOSKEL_PORT", "70000");
+  expectRefusal("HOSKEL_PORT");
+  SetEnvironment("HOSKEL_LISTEN", "nowhere");
+  expectRefusal("HOSKEL_LISTEN");
+}
+
+}  // namespace
+}  // namespace kq::test
