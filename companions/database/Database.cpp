@@ -106,6 +106,12 @@ void Database::advanceTo(Phase phase) {
   if (phase <= phase_) return;
   const Sql begin = phase == Phase::Writing ? Sql("BEGIN IMMEDIATE") : Sql("BEGIN");
   writer_.rollBack();
+  // Large changes want a cache, in KiB, for tens of thousands of variables. A process that only
+  // reads, such as the engine, would keep that memory for nothing.
+  if (phase == Phase::Writing && !hasWritten_) {
+    writer_.runScript("PRAGMA cache_size = -32768");
+    hasWritten_ = true;
+  }
   writer_.run(begin);
   if (phase_ == Phase::Idle && !isStillPrepared()) {
     writer_.rollBack();

@@ -97,6 +97,7 @@ class Database : public std::enable_shared_from_this<Database> {
   SqlConnection writer_;
   Phase phase_ = Phase::Idle;
   std::optional<int64_t> inspectedStamp_;  // When the file was last found prepared.
+  bool hasWritten_ = false;
   std::exception_ptr failure_;
   std::shared_ptr<Database> self_;  // So that the gate isn't closed while it is held.
 

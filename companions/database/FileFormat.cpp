@@ -72,9 +72,8 @@ State Inspect(SqlConnection& sql) {
 
 }  // namespace
 
-// The cache, in KiB, holds tens of thousands of variables, and grows only as it is used.
 void Configure(SqlConnection& sql) {
-  sql.runScript("PRAGMA synchronous = FULL; PRAGMA foreign_keys = ON; PRAGMA cache_size = -32768");
+  sql.runScript("PRAGMA synchronous = FULL; PRAGMA foreign_keys = ON; PRAGMA cache_size = -512");
 }
 
 bool IsPrepared(SqlConnection& sql) { return Inspect(sql) == State::Prepared; }

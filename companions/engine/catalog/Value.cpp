@@ -14,11 +14,7 @@ Value::Value(wire::ValueBytes bytes) : size_(static_cast<uint32_t>(bytes.size())
   shared_ = std::move(storage);
 }
 
-Value::Value(wire::ValueBytes bytes, wire::ByteQueue& source)
-    : size_(static_cast<uint32_t>(bytes.size())) {
-  const auto storage = std::make_shared<wire::ByteQueue>();
-  storage->swap(source);
-  shared_ = {storage, bytes.data()};
-}
+Value::Value(wire::ValueBytes bytes, const std::shared_ptr<const void>& owner)
+    : shared_(owner, bytes.data()), size_(static_cast<uint32_t>(bytes.size())) {}
 
 }  // namespace kq::engine

@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <memory>
 
-#include "network/wire/ByteQueue.h"
 #include "network/wire/Messages.h"
 
 namespace kq::engine {
@@ -14,8 +13,8 @@ class Value {
  public:
   Value() = default;
   explicit Value(wire::ValueBytes bytes);
-  // Copies nothing: takes the storage of `source`, which is empty and last gave out `bytes`.
-  Value(wire::ValueBytes bytes, wire::ByteQueue& source);
+  // Copies nothing: the bytes last as long as `owner` does.
+  Value(wire::ValueBytes bytes, const std::shared_ptr<const void>& owner);
 
   wire::ValueBytes bytes() const { return {shared_ ? shared_.get() : short_.data(), size_}; }
   size_t size() const { return size_; }

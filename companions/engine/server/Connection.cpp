@@ -11,7 +11,6 @@ namespace {
 using namespace std::chrono_literals;
 using asio::ip::tcp;
 
-constexpr size_t kReceiveSize = 64 << 10;
 // Windows takes any amount at once, and pins it all.
 constexpr size_t kMostAtOnce = 1 << 20;
 // Other peers get their turn after this much. It is more than a turn receives, so that the engine
@@ -53,24 +52,14 @@ void Connection::start() noexcept {
   });
 }
 
-// A large message is received up to its end and no further, so that its value can keep the storage.
-// The storage grows with what has arrived, not with what was announced.
 void Connection::receive() {
-  size_t count = kReceiveSize;
-  const size_t size = wire::MessageSize(received_.bytes()).value_or(0);
-  if (size > kReceiveSize) {
-    count =
-        std::min(size - received_.size(), std::clamp(received_.size(), kReceiveSize, kMostAtOnce));
-  } else if (received_.capacity() > 4 * kReceiveSize) {
-    received_.trim();
-  }
-  socket_.async_read_some(asio::buffer(received_.prepare(count).data(), count),
-                          then(&Connection::onReceived));
+  const std::span<uint8_t> room = input_.room();
+  socket_.async_read_some(asio::buffer(room.data(), room.size()), then(&Connection::onReceived));
 }
 
 void Connection::onReceived(size_t count) {
-  received_.commit(count);
-  handleAll(received_);
+  input_.commit(count);
+  handleAll(input_);
   receive();
 }
 
@@ -109,6 +98,7 @@ void Connection::onTick() {
   if (!hasGreeted()) {
     if (ticks_ >= kGreetingTicks) return fail();
   } else if (!std::exchange(hasSentSinceTick_, false) && !awaitsRoom_) {
+    input_.trim();
     output().trim();
     output().addAtOnce(wire::Heartbeat());
   }

@@ -31,7 +31,7 @@ class Connection final : public Peer {
 
   asio::ip::tcp::socket socket_;
   asio::steady_timer timer_;
-  wire::ByteQueue received_;
+  Input input_;
   uint64_t ticks_ = 0;
   bool hasSentSinceTick_ = false;
   bool awaitsRoom_ = false;

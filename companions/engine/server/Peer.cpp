@@ -18,20 +18,20 @@ Peer::Peer(Loop& loop, Variables& variables, uint32_t address)
       clearance_(std::make_shared<Clearance>(address, loop.mailbox(),
                                              [this] { attempt([&] { onRightsChanged(); }); })) {}
 
-void Peer::handleAll(wire::ByteQueue& received) {
+void Peer::handleAll(Input& input) {
   if (!hasGreeted_) {
-    const std::optional<size_t> size = wire::MessageSize(received.bytes());
+    const std::optional<size_t> size = input.nextSize();
     if (size && size != wire::EncodedSize(wire::Hello())) throw wire::ProtocolError("no greeting");
   }
   const vel::AbsTime now = vel::AbsTime::now();
   bool hasWritten = false;
-  while (const std::optional<wire::ClientMessage> message = wire::TakeClientMessage(received)) {
+  while (const std::optional<wire::ClientMessage> message = input.take()) {
     if (std::holds_alternative<wire::Hello>(*message) == hasGreeted_)
       throw wire::ProtocolError("the greeting comes first, and once");
     std::visit(
         [&]<class Message>(const Message& fields) {
           if constexpr (std::same_as<Message, wire::Write>) {
-            output_.addWriteOutcome(write(fields, received, now));
+            output_.addWriteOutcome(write(fields, input, now));
             hasWritten = true;
           } else {
             handle(fields);
@@ -98,15 +98,12 @@ void Peer::handle(const wire::Browse& browse) {
   });
 }
 
-Fault Peer::write(const wire::Write& write, wire::ByteQueue& received, vel::AbsTime now) {
+Fault Peer::write(const wire::Write& write, Input& input, vel::AbsTime now) {
   const Item* const item = find(write.item);
   if (!item) return Fault::NoSuchVariable;
   if (const Fault fault = item->writeFault(); fault != Fault::None) return fault;
   if (!wire::HoldsValue(write.value)) return Fault::InvalidValue;
-
-  const bool fillsStorage = received.empty() && write.value.size() > wire::kMaxPlainSize &&
-                            write.value.size() > received.capacity() / 2;
-  item->variable().write(fillsStorage ? Value(write.value, received) : Value(write.value), now);
+  item->variable().write(input.keep(write.value), now);
   return Fault::None;
 }
 

@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "engine/server/Clearance.h"
+#include "engine/server/Input.h"
 #include "engine/server/Item.h"
 #include "engine/server/Output.h"
 
@@ -39,8 +40,8 @@ class Peer : public Loop::Sender, public std::enable_shared_from_this<Peer> {
   Peer(Loop& loop, Variables& variables, uint32_t address);
   ~Peer() = default;
 
-  // Handles the messages that have arrived whole, and may take the storage of `received`.
-  void handleAll(wire::ByteQueue& received);
+  // Handles the messages that have arrived whole.
+  void handleAll(Input& input);
   bool hasGreeted() const { return hasGreeted_; }
   void refreshRights() { clearance_->refresh(); }
   void fail() noexcept;
@@ -57,7 +58,7 @@ class Peer : public Loop::Sender, public std::enable_shared_from_this<Peer> {
   void handle(const wire::SetDelivery& change);
   void handle(const wire::Close& close);
   void handle(const wire::Browse& browse);
-  wire::Fault write(const wire::Write& write, wire::ByteQueue& received, vel::AbsTime now);
+  wire::Fault write(const wire::Write& write, Input& input, vel::AbsTime now);
 
   Item* find(wire::ItemId item);
   void onRightsChanged();

@@ -13,6 +13,11 @@ void ByteQueue::append(std::span<const uint8_t> more) {
   commit(more.size());
 }
 
+void ByteQueue::reserve(size_t total) {
+  if (front_ != 0 && capacity_ - front_ < total) moveDown();
+  if (capacity_ < total) grow(total);
+}
+
 void ByteQueue::trim() {
   if (empty()) ByteQueue().swap(*this);
 }
@@ -20,12 +25,19 @@ void ByteQueue::trim() {
 void ByteQueue::makeRoom(size_t count) {
   // Moving down costs no more than taking those bytes did, so it can't add up to a square.
   if (front_ != 0 && front_ >= size()) {
-    std::memmove(storage_.get(), storage_.get() + front_, size());
-    back_ -= std::exchange(front_, 0);
+    moveDown();
     if (capacity_ - back_ >= count) return;
   }
-  // realloc, because it can grow a large block without copying it.
-  const size_t capacity = std::max(back_ + count, capacity_ + capacity_ / 2);
+  grow(std::max(back_ + count, capacity_ + capacity_ / 2));
+}
+
+void ByteQueue::moveDown() {
+  std::memmove(storage_.get(), storage_.get() + front_, size());
+  back_ -= std::exchange(front_, 0);
+}
+
+// realloc, because it can grow a large block without copying it.
+void ByteQueue::grow(size_t capacity) {
   auto* grown = static_cast<uint8_t*>(std::realloc(storage_.get(), capacity));
   if (!grown) throw std::bad_alloc();
   std::ignore = storage_.release();

@@ -25,8 +25,10 @@ class ByteQueue {
   }
   void commit(size_t count) { back_ += count; }
   void append(std::span<const uint8_t> more);
+  // Makes room for `total` bytes in all. Storage that must grow for that grows no further.
+  void reserve(size_t total);
 
-  // The bytes taken stay readable until the next `prepare`, `append` or `trim`.
+  // The bytes taken stay readable until the next `prepare`, `append`, `reserve` or `trim`.
   void consume(size_t count) {
     front_ += count;
     if (empty()) clear();
@@ -48,6 +50,8 @@ class ByteQueue {
   };
 
   void makeRoom(size_t count);
+  void moveDown();
+  void grow(size_t capacity);
 
   std::unique_ptr<uint8_t, Free> storage_;
   size_t capacity_ = 0;

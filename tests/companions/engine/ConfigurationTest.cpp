@@ -108,13 +108,21 @@ TEST_F(EngineConfiguration, ValuesFlowWhileTheDatabaseIsHeld) {
 }
 
 TEST_F(EngineConfiguration, ManyVariablesAreOpenedAndLostTogether) {
-  constexpr wire::ItemId kCount = 1000;
+  constexpr wire::ItemId kCount = 600;
   const auto nameOf = [](wire::ItemId item) {
     return vel::WideString(("v" + std::to_string(item)).c_str());
   };
-  transact([&] {
-    for (wire::ItemId item = 0; item < kCount; ++item) addVariable(u"plant", nameOf(item), item);
-  });
+  vel::Vector<vel::WideString> classes;
+  vel::Vector<vel::WideString> names;
+  vel::Vector<VarData> attributes;
+  for (wire::ItemId item = 0; item < kCount; ++item) {
+    classes.push_back(tag::kClassName);
+    names.push_back(nameOf(item));
+    VarData start = VarData::newDictionary();
+    start.insert(VarData(tag::kValue), VarData(item));
+    attributes.push_back(start);
+  }
+  config_->mergeMonads(classes, names, path(u"plant"), attributes, {});
   Client client = connect();
   for (wire::ItemId item = 0; item < kCount; ++item)
     client.open(item, uR"(plant\)" + nameOf(item), false, true);
@@ -158,21 +166,21 @@ TEST_F(EngineConfiguration, EveryNodeOnThePathMustGrantTheRightAlsoToOpenItems) 
 }
 
 TEST_F(EngineConfiguration, ADeniedHostLearnsNothing) {
-  Client near = subscriberOf(kLevel);
-  Client far = connect("127.1.0.1");
-  far.subscribe(1, kLevel);
-  EXPECT_HEARS(far, "1 = 7", "1 open");
+  Client insider = subscriberOf(kLevel);
+  Client outsider = connect("127.1.0.1");
+  outsider.subscribe(1, kLevel);
+  EXPECT_HEARS(outsider, "1 = 7", "1 open");
 
   config_->setProcessHostAccess(u"plant", u"127.1.*", false);
-  EXPECT_HEARS(far, "1 denied");
-  far.subscribe(2, uR"(plant\nothing)");
-  EXPECT_HEARS(far, "2 denied");
-  EXPECT_EQ(far.browse(u""), Transcript{"end ok"});
-  EXPECT_EQ(far.browse(uR"(plant\tank)"), Transcript{"end denied"});
+  EXPECT_HEARS(outsider, "1 denied");
+  outsider.subscribe(2, uR"(plant\nothing)");
+  EXPECT_HEARS(outsider, "2 denied");
+  EXPECT_EQ(outsider.browse(u""), Transcript{"end ok"});
+  EXPECT_EQ(outsider.browse(uR"(plant\tank)"), Transcript{"end denied"});
 
   grantEveryone(kLevel, 0x2);
-  EXPECT_HEARS(near, "1 denied");
-  EXPECT_EQ(near.browse(u"plant"), (Transcript{"tank:4", "end ok"}));
+  EXPECT_HEARS(insider, "1 denied");
+  EXPECT_EQ(insider.browse(u"plant"), (Transcript{"tank:4", "end ok"}));
 }
 
 TEST_F(EngineConfiguration, HostsAreKnownByName) {

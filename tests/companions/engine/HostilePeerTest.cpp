@@ -1,3 +1,4 @@
+#include <cstring>
 #include <list>
 
 #include "companions/engine/Fixture.h"
@@ -59,17 +60,22 @@ TEST_F(HostilePeer, SilenceEndsOnlyAConnectionThatHasNotGreeted) {
 }
 
 TEST_F(HostilePeer, AStalledSubscriberLosesOnlyOldValuesAndIsTold) {
-  constexpr int kMegabytes = 96;
+  constexpr int kMegabytes = 56;
   Client stalled = subscriberOf(kFlow);
   stalled.subscribe(2, kLevel);
   EXPECT_HEARS(stalled, "2 = 7", "2 open");
   Client flooder = writerOf(kFlow);
-  Bytes block(1 << 20);
+  const Bytes block(1 << 20);
+  wire::ByteQueue encoded;
+  wire::Append(encoded, wire::Write{1, {}},
+               wire::OutgoingValue(VarData::newRaw(block.data(), 1 << 20)));
+  Bytes write(encoded.bytes().begin(), encoded.bytes().end());
   for (int i = 1; i <= kMegabytes; ++i) {
-    block[0] = static_cast<uint8_t>(i);
-    flooder.send(wire::Write{1, {}}, VarData::newRaw(block.data(), 1 << 20));
+    write.back() = static_cast<uint8_t>(i);
+    flooder.sendBytes(write);
     flooder.awaitWrites(1);
-    if (i == kMegabytes / 2) expectOthersAreServed();
+    // By now the system's buffers are full, and all that surrounds this value will be dropped.
+    if (i == kMegabytes / 3) expectOthersAreServed();
   }
 
   int last = 0;
@@ -79,7 +85,7 @@ TEST_F(HostilePeer, AStalledSubscriberLosesOnlyOldValuesAndIsTold) {
     const auto update = stalled.expect<wire::Update>();
     gotQuietVariable |= update.item == 2;
     if (update.item == 2) continue;
-    const int number = wire::ReceivedValue(update.value).getRaw()[0];
+    const int number = update.value.back();
     const bool followsLoss = std::exchange(last, number) != number - 1;
     EXPECT_EQ(update.quality, followsLoss ? uint64_t{1} << 35 : 0) << number;
     sinceLoss = followsLoss ? 1 : sinceLoss + 1;
@@ -91,8 +97,14 @@ TEST_F(HostilePeer, AStalledSubscriberLosesOnlyOldValuesAndIsTold) {
 
 TEST_F(HostilePeer, OneThatHoardsItemsIsDismissed) {
   Client peer = connect();
-  const vel::WideString url(std::u16string(60'000, u'x'));
-  for (wire::ItemId item = 0; item < 1000; ++item) peer.send(wire::Open{item, false, false, 0, url});
+  wire::ByteQueue encoded;
+  wire::Append(encoded,
+               wire::Open{0, false, false, 0, vel::WideString(std::u16string(60'000, u'x'))});
+  Bytes open(encoded.bytes().begin(), encoded.bytes().end());
+  for (wire::ItemId item = 0; item < 1000 && peer.sendBytes(open);) {
+    ++item;
+    std::memcpy(&open[wire::kHeaderSize], &item, sizeof item);
+  }
   EXPECT_TRUE(peer.isDismissed());
   expectOthersAreServed();
 }

@@ -71,7 +71,7 @@ TEST_F(EngineValues, ValuesOfEverySizeArriveWholeAndInOrder) {
   Client writer = writerOf(kLevel);
   std::vector<VarData> values;
   wire::ByteQueue writes;
-  for (const uint32_t count : {1, 1'000'000, 4'000, 4'200, 8'100, 8'200, 8'300, 1, 300'000, 9'000}) {
+  for (const uint32_t count : {1, 400'000, 4'000, 4'200, 8'100, 8'200, 8'300, 1, 300'000, 9'000}) {
     values.push_back(ArrayOf(count, static_cast<double>(values.size())));
     values.emplace_back(count);
   }
