@@ -182,6 +182,7 @@ class VarData {
   // except that the target FlexData raises UnableToConvert. A failure leaves the value as it was.
   void changeType(VarDataType target);
   // Replaces a GXVariant or FlexData by its plain value; false, and no change, when there is none.
+  // Only a lack of memory is thrown.
   bool expandWrapped();
 
   // Bitwise operations on toBits32(); the result is a Number of format Bits32.

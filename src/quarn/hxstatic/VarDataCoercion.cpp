@@ -1,6 +1,7 @@
 #include <array>
 #include <cmath>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "interfaces/VarDataFactories.h"
@@ -118,6 +119,8 @@ bool VarData::expandWrapped() {
     } else if (is(Type::FlexData)) {
       if (const auto flex = queryGuts<IFlexDataGuts2>()) flex->plainValue(plain, expanded);
     }
+  } catch (const std::bad_alloc&) {
+    throw;  // Or a conversion would go on, and give a wrong value.
   } catch (const std::exception&) {
     return false;
   }
