@@ -309,7 +309,11 @@ QRB_API QRBError QRBSetConnectionAttributeV(QRBConnection connection,
  *
  * Each Create function stores a new handle in `*data`. Its Set twin replaces the value of a handle,
  * attributes included, and leaves it as it was when it fails. Reading never converts: a type other
- * than the value's gives QRBErrorInvalidDataType, and an empty value QRBErrorDataEmpty. */
+ * than the value's gives QRBErrorInvalidDataType, and an empty value QRBErrorDataEmpty.
+ *
+ * A value from the network may be of a kind that has no type here, such as wide text. Reading it
+ * gives QRBErrorInvalidDataType, but it can be written on. No value holds 4 GiB or more, nor more
+ * than 128 levels of values within values. */
 
 typedef uint32_t QRBDataType;
 enum {
@@ -345,13 +349,13 @@ QRB_API QRBError QRBCreateScalarDataValueV(QRBData* data, QRBDataType type, va_l
 QRB_API QRBError QRBSetScalarDataValue(QRBData data, QRBDataType type, ...);
 QRB_API QRBError QRBSetScalarDataValueV(QRBData data, QRBDataType type, va_list arguments);
 
-/* `value` points to a variable of the type; a string is a copy to be freed. An array or struct
- * gives QRBErrorNotAScalar. */
+/* `value` points to a variable of the type; a Bool is 1 or 0, and a string a copy to be freed. An
+ * array or struct gives QRBErrorNotAScalar. */
 QRB_API QRBError QRBGetScalarDataValue(QRBData data, QRBDataType type, void* value);
 
 /* `elements` holds as many as the product of the `dimensionCount` sizes, of any type but Empty and
- * Struct. No dimensions give QRBErrorInvalidDimensionCount; a size beyond 32 bits, or a product
- * that overflows, QRBErrorInvalidArraySize. */
+ * Struct; it isn't null even when that is 0. No dimensions give QRBErrorInvalidDimensionCount. A
+ * size, or a total of elements or bytes, beyond 32 bits gives QRBErrorInvalidArraySize. */
 QRB_API QRBError QRBCreateArrayDataValue(QRBData* data, QRBDataType type, const void* elements,
                                          uint64_t dimensionCount, const uint64_t* sizes);
 QRB_API QRBError QRBSetArrayDataValue(QRBData data, QRBDataType type, const void* elements,
@@ -363,11 +367,13 @@ QRB_API QRBError QRBGetArrayDataDimensions(QRBData data, uint64_t dimensionCount
 
 /* Copies all the elements; each string is a copy to be freed. Gives QRBErrorNotAnArray, for an
  * empty value too, or QRBErrorInvalidArraySize unless `count` is the product of the sizes. A count
- * of 0 is not allowed: an array without elements needs no call. */
+ * of 0 is not allowed: an array without elements needs no call. A Bool element is the byte that was
+ * written, and true unless it is 0. A received array of structs can't be read. */
 QRB_API QRBError QRBGetArrayDataValue(QRBData data, QRBDataType type, void* elements,
                                       uint64_t count);
 
-/* A struct of copies of the values of `count` handles: at least one, and none of them empty. */
+/* A struct of copies of the values of `count` handles, with their attributes: 1 to 65535, and
+ * none of them empty. A field has no name, and no quality or timestamp. */
 QRB_API QRBError QRBCreateStructDataValue(QRBData* data, const QRBData* fields, uint64_t count);
 QRB_API QRBError QRBSetStructDataValue(QRBData data, const QRBData* fields, uint64_t count);
 
@@ -407,7 +413,7 @@ QRB_API QRBError QRBSetWaveformDataValue(QRBData data, QRBDataType type, uint64_
 QRB_API QRBError QRBGetWaveformDataInfo(QRBData data, QRBDataType* type, uint64_t* sampleCount);
 
 /* Copies as many samples as there are, up to `capacity`. `*attributes` is always a new handle to be
- * disposed of, also when the waveform has none. */
+ * disposed of, also when the waveform has none: its value then has no type, and no attributes. */
 QRB_API QRBError QRBGetWaveformDataValue(QRBData data, QRBDataType type, uint64_t capacity,
                                          void* samples, QRBAbsTime* t0, double* dt,
                                          QRBData* attributes);
@@ -429,7 +435,8 @@ QRB_API QRBError QRBGetWaveformsDataInfo(QRBData data, uint64_t* count, QRBDataT
 /* The number of samples of each. `count` must be the number of waveforms, and not 0. */
 QRB_API QRBError QRBGetWaveformsDataCounts(QRBData data, uint64_t count, uint64_t* sampleCounts);
 
-/* QRBGetWaveformDataValue for each. `count` must be the number of waveforms, and not 0. */
+/* QRBGetWaveformDataValue for each. `count` must be the number of waveforms, and not 0. A failure
+ * may have written samples and times already. */
 QRB_API QRBError QRBGetWaveformsDataValues(QRBData data, uint64_t count, QRBDataType type,
                                            const uint64_t* capacities, void* const* samples,
                                            QRBAbsTime* t0s, double* dts, QRBData* attributes);
@@ -437,10 +444,13 @@ QRB_API QRBError QRBGetWaveformsDataValues(QRBData data, uint64_t count, QRBData
 /* ---- Data: attributes ------------------------------------------------------------------------ */
 
 /* A value can carry named attributes, which are values themselves and travel with it. A name is
- * never empty. A plain scalar has no place for attributes until one is set: getting, checking,
- * deleting and listing then give QRBErrorDataAttributeNotAvailable. */
+ * never empty, and its case matters. An empty value, or a scalar other than Int64 and UInt64, may
+ * have no place for attributes until one is set: getting, checking, deleting and listing then give
+ * QRBErrorDataAttributeNotAvailable. A single waveform carries one named "_KQ_MDT" from the start;
+ * the `attributes` that it was created with are not among these. */
 
-/* Adds or replaces an attribute with a copy of `value`, which must not be empty. */
+/* Adds or replaces an attribute with a copy of `value`, which must not be empty. Empty `data`
+ * becomes a mere carrier of attributes, and has no type from then on. */
 QRB_API QRBError QRBSetDataAttribute(QRBData data, const char* name, QRBData value);
 
 /* A new handle with the attribute's value. A name that isn't there gives QRBErrorUnexpected: ask
