@@ -14,6 +14,7 @@ namespace kq::test {
 namespace {
 
 constexpr int32_t kOutOfMemory = -6394;
+constexpr size_t kLargeBlock = 1 << 16;
 
 // The blocks that a call has allocated and nobody has freed.
 class Ledger {
@@ -48,9 +49,12 @@ struct Refusal {
 };
 
 Ledger ledger;
+std::atomic<int> largeBlockRefusals = 0;
 std::atomic<std::thread::id> caller;
 Refusal refusal;         // Owned by the caller.
 uint32_t requested = 0;  // Owned by the caller.
+
+void EnsureHooks() { [[maybe_unused]] static const bool done = (allocation::InstallHooks(), true); }
 
 bool IsCaller() { return caller.load() == std::this_thread::get_id(); }
 
@@ -75,7 +79,8 @@ bool RunRefusing(const AllocationTrial& trial, Refusal which) {
 
 }  // namespace
 
-bool allocation::MayAllocate() noexcept {
+bool allocation::MayAllocate(size_t size) noexcept {
+  if (size >= kLargeBlock && largeBlockRefusals != 0) return false;
   if (!IsCaller()) return true;
   const uint32_t index = requested++;
   return index < refusal.first || index > refusal.last;
@@ -88,7 +93,7 @@ void allocation::NoteAllocated(void* block) noexcept {
 void allocation::NoteFreed(void* block) noexcept { ledger.remove(block); }
 
 void FailEachAllocation(const AllocationTrial& trial) {
-  [[maybe_unused]] static const bool hooked = (allocation::InstallHooks(), true);
+  EnsureHooks();
 
   // What is made once and kept for good, such as the library's own state, is made here.
   ASSERT_EQ(trial.call(), 0);
@@ -99,5 +104,12 @@ void FailEachAllocation(const AllocationTrial& trial) {
     RunRefusing(trial, {index, UINT32_MAX});
   EXPECT_TRUE(requested != 0) << "the call allocates nothing";
 }
+
+LargeBlockRefusal::LargeBlockRefusal() {
+  EnsureHooks();
+  ++largeBlockRefusals;
+}
+
+LargeBlockRefusal::~LargeBlockRefusal() { --largeBlockRefusals; }
 
 }  // namespace kq::test

@@ -23,4 +23,13 @@ struct AllocationTrial {
 // follows it. Only the calling thread's allocations count; there must be at least one.
 void FailEachAllocation(const AllocationTrial& trial);
 
+// While one lives, no thread gets a block of 64 KiB or more. Handles lie in such blocks, so none
+// can be made beyond those for which there is room already.
+class LargeBlockRefusal {
+ public:
+  LargeBlockRefusal();
+  LargeBlockRefusal(const LargeBlockRefusal&) = delete;
+  ~LargeBlockRefusal();
+};
+
 }  // namespace kq::test

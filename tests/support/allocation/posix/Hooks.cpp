@@ -16,7 +16,7 @@ namespace {
 
 void* Allocate(size_t size, std::align_val_t alignment = std::align_val_t{sizeof(void*)}) noexcept {
   void* block = nullptr;
-  if (!MayAllocate() || posix_memalign(&block, static_cast<size_t>(alignment), size) != 0)
+  if (!MayAllocate(size) || posix_memalign(&block, static_cast<size_t>(alignment), size) != 0)
     return nullptr;
   NoteAllocated(block);
   return block;
@@ -38,7 +38,7 @@ void* kq::platform::TaskAlloc(size_t size) noexcept { return Allocate(size); }
 void* kq::platform::TaskRealloc(void* block, size_t size) noexcept {
   if (!block) return Allocate(size);
   if (size == 0) return Free(block), nullptr;
-  if (!MayAllocate()) return nullptr;
+  if (!MayAllocate(size)) return nullptr;
   NoteFreed(block);
   void* moved = std::realloc(block, size);
   NoteAllocated(moved);

@@ -18,10 +18,10 @@ void* Noted(void* block) {
   return block;
 }
 
-void* Malloc(size_t size) { return MayAllocate() ? Noted(std::malloc(size)) : nullptr; }
+void* Malloc(size_t size) { return MayAllocate(size) ? Noted(std::malloc(size)) : nullptr; }
 
 void* AlignedMalloc(size_t size, size_t alignment) {
-  return MayAllocate() ? Noted(_aligned_malloc(size, alignment)) : nullptr;
+  return MayAllocate(size) ? Noted(_aligned_malloc(size, alignment)) : nullptr;
 }
 
 void Free(void* block) {
@@ -70,11 +70,11 @@ struct Spy final : IMallocSpy {
   ULONG AddRef() override { return 1; }
   ULONG Release() override { return 1; }
 
-  SIZE_T PreAlloc(SIZE_T size) override { return size != 0 && MayAllocate() ? size : 0; }
+  SIZE_T PreAlloc(SIZE_T size) override { return size != 0 && MayAllocate(size) ? size : 0; }
   void* PostAlloc(void* block) override { return Noted(block); }
   SIZE_T PreRealloc(void* block, SIZE_T size, void** actual, BOOL /*spied*/) override {
     *actual = block;
-    if (size != 0 && !MayAllocate()) return 0;
+    if (size != 0 && !MayAllocate(size)) return 0;
     NoteFreed(block);
     return size;
   }
