@@ -1,49 +1,19 @@
 // Building, serialising and reading a large array should each cost one copy of its bytes. The
 // counter "vs_memcpy" is the time against a memcpy into new memory; it should stay below 2.
 
-#include <chrono>
-#include <cstring>
 #include <memory>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 
+#include "AgainstMemcpy.h"
 #include "kq/vel/flex/FlexData.h"
 
 namespace kq::vel {
 namespace {
 
-constexpr uint32_t kElements = 1'000'000;
-
 FlexData ArrayOf(const std::vector<double>& numbers) {
   return FlexData(FdTypeCode::Double, {kElements}, numbers.data(), numbers.data() + kElements);
-}
-
-void Keep(const void* memory) { benchmark::DoNotOptimize(memory); }
-
-template <class Action>
-double SecondsOf(Action action) {
-  const auto start = std::chrono::steady_clock::now();
-  action();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-// The two take turns on the same source, so that the machine's load and caches treat them alike.
-template <class Action>
-void AgainstMemcpy(benchmark::State& state, const void* source, Action action) {
-  constexpr size_t kBytes = kElements * sizeof(double);
-  double measured = 0;
-  double baseline = 0;
-  for ([[maybe_unused]] auto turn : state) {
-    baseline += SecondsOf([&] {
-      const auto copy = std::make_unique_for_overwrite<uint8_t[]>(kBytes);
-      Keep(std::memcpy(copy.get(), source, kBytes));
-    });
-    const double seconds = SecondsOf(action);
-    state.SetIterationTime(seconds);
-    measured += seconds;
-  }
-  state.counters["vs_memcpy"] = measured / baseline;
 }
 
 void FlexDataBuildArray(benchmark::State& state) {
