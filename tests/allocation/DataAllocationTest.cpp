@@ -129,7 +129,6 @@ TEST_F(DataWithoutMemory, NoStringIsLeftBehind) {
       {"plain", 0, [&](char** out) { return QRBGetScalarDataValue(plain, QRBTypeString, out); }},
       {"field", 0, [&](char** out) { return QRBGetScalarDataValue(text, QRBTypeString, out); }},
       {"array", 3, [&](char** out) { return QRBGetArrayDataValue(texts, QRBTypeString, out, 3); }},
-      {"quality", 0, [&](char** out) { return QRBGetDataQualityDescription(7, nullptr, out); }},
       {"names", 3,
        [&](char** out) {
          out[1] = out[2] = nullptr;  // They are cleared only once the names have been counted.
@@ -137,6 +136,17 @@ TEST_F(DataWithoutMemory, NoStringIsLeftBehind) {
        }},
   };
   for (const Maker<char*>& maker : makers) check(maker, FailEachAllocation);
+
+  // A growing string does without its spare room, so this may succeed all the same.
+  char* words = nullptr;
+  FailEachAllocation({.call = [&] { return QRBGetDataQualityDescription(3, nullptr, &words); },
+                      .afterFailure = [&] { EXPECT_EQ(words, nullptr); },
+                      .afterSuccess =
+                          [&] {
+                            EXPECT_STREQ(words, "stale; sensor failure");
+                            release(std::exchange(words, nullptr));
+                          },
+                      .isStrict = false});
 }
 
 TEST_F(DataWithoutMemory, AChangeIsWholeOrNotAtAll) {
