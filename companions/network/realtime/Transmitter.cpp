@@ -9,12 +9,14 @@ namespace {
 // costs, and well below any round trip.
 constexpr std::chrono::microseconds kBurstGap{5};
 
+constexpr std::chrono::milliseconds kRetryInterval{10};
+
 }  // namespace
 
 void Transmitter::detach(Lock& lock, const std::function<void(std::span<const uint8_t>)>& unsent) {
   connection_.reset();
   sendEnded_.wait(lock, [&] { return !sending_; });
-  awaitingRoom_ = false;
+  blocked_ = roomAwaited_ = false;
 
   wire::ByteQueue queues[2];
   queues[0].swap(batch_);
@@ -30,7 +32,7 @@ void Transmitter::detach(Lock& lock, const std::function<void(std::span<const ui
 }
 
 void Transmitter::sendNow(Lock& lock) noexcept {
-  if (!connection_ || sending_ || awaitingRoom_ || backlog() == 0) return;
+  if (!connection_ || sending_ || blocked_ || backlog() == 0) return;
   if (batch_.empty()) batch_.swap(queued_);
 
   const std::shared_ptr<Connection> connection = connection_;
@@ -44,28 +46,38 @@ void Transmitter::sendNow(Lock& lock) noexcept {
   batchSent_ += sent;
 
   if (!connection_) return sendEnded_.notify_all();
-  if (sent == bytes.size()) {
-    batch_.clear();
-    batchSent_ = 0;
-    if (!queued_.empty()) wakeSendingLoop();
-    return;
-  }
+  if (sent < bytes.size()) return awaitRoom();
+  batch_.clear();
+  batchSent_ = 0;
+  if (!queued_.empty()) wakeSendingLoop();
+}
+
+// The word that there is room comes through the thread that runs callbacks. In case a slow one
+// holds it, the sending loop also tries again by itself.
+void Transmitter::awaitRoom() noexcept {
   try {
-    connection->awaitRoom();
-    awaitingRoom_ = true;
+    if (!roomAwaited_) connection_->awaitRoom();
+    roomAwaited_ = blocked_ = true;
+    if (retryPlanned_) return;
+    sendingLoop_.postAfter(kRetryInterval, [this] {
+      Lock lock(mutex_);
+      retryPlanned_ = blocked_ = false;
+      sendNow(lock);
+    });
+    retryPlanned_ = true;
   } catch (const std::bad_alloc&) {
     // The link's next tick tries again.
   }
 }
 
 void Transmitter::sendSoon(Lock& lock) noexcept {
-  if (sending_ || awaitingRoom_ || loopAwake_) return;
+  if (sending_ || blocked_ || loopAwake_) return;
   if (Clock::now() - lastSend_ < kBurstGap) return wakeSendingLoop();
   sendNow(lock);
 }
 
 void Transmitter::onRoom() noexcept {
-  awaitingRoom_ = false;
+  blocked_ = roomAwaited_ = false;
   wakeSendingLoop();
 }
 

@@ -44,6 +44,7 @@ class Transmitter {
   using Clock = std::chrono::steady_clock;
 
   void wakeSendingLoop() noexcept;
+  void awaitRoom() noexcept;
 
   std::mutex& mutex_;
   EventLoop& sendingLoop_;
@@ -53,7 +54,9 @@ class Transmitter {
   wire::ByteQueue batch_;  // While `sending_`, it belongs to that thread.
   size_t batchSent_ = 0;
   bool sending_ = false;
-  bool awaitingRoom_ = false;
+  bool blocked_ = false;  // The system took less than it was offered.
+  bool roomAwaited_ = false;
+  bool retryPlanned_ = false;
   bool loopAwake_ = false;
   Clock::time_point lastSend_;
   std::condition_variable sendEnded_;

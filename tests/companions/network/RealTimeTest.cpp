@@ -23,6 +23,12 @@ constexpr uint32_t kPatience = std::chrono::milliseconds(test::kDeadline).count(
 
 std::string Hex(uint64_t number) { return (testing::Message() << std::hex << number).GetString(); }
 
+// More than the system's buffers take, so neither it nor what follows leaves until the peer reads.
+VarData LargeValue() {
+  const test::Bytes bytes(48 << 20, 1);
+  return VarData::newRaw(bytes.data(), bytes.size());
+}
+
 // Writes each notification down as a line.
 class Journal final : public ComObject<IQuarnRealTimeReceiver3> {
  public:
@@ -181,14 +187,17 @@ TEST_F(RealTimeLayer, ReleaseWaitsForTheRunningNotificationWhichHoldsUpNoWrite) 
   update(1);
   expect({"value 1"});
 
+  const VarData large = LargeValue();
+  item->write(&large);
   for (int i = 0; i < 1000; ++i) write(item, i);
+  EXPECT_TRUE(nextWritten() == large);
   for (int i = 0; i < 1000; ++i) EXPECT_EQ(nextWritten().toInt32(), i);
 
   auto release = std::async(std::launch::async, [&] { item.reset(); });
   EXPECT_EQ(release.wait_for(std::chrono::milliseconds(50)), std::future_status::timeout);
   proceed.set_value();
   release.get();
-  engine_.peer().send(wire::WritesDone{1000, Fault::None});
+  engine_.peer().send(wire::WritesDone{1001, Fault::None});
   EXPECT_EQ(layer_->flush(kPatience), hresult::kOk);
 }
 
@@ -213,9 +222,7 @@ TEST_F(RealTimeLayer, FlushReportsATimeOutAndEachLossOnce) {
 TEST_F(RealTimeLayer, UnsentValuesWaitInTheBufferAndOutliveTheItem) {
   Item item = create(ItemRequest::Write, 3);
   open();
-  // More than the system's buffers take, so neither it nor what follows can have left.
-  const test::Bytes bytes(64 << 20, 1);
-  const VarData large = VarData::newRaw(bytes.data(), bytes.size());
+  const VarData large = LargeValue();
   ASSERT_EQ(item->write(&large), hresult::kOk);
   ASSERT_EQ(write(item, 2), hresult::kOk);
   engine_.hangUp();
