@@ -1,7 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "hoskel.h"
+#include "interfaces/Export.h"
 #include "platform/Modules.h"
+
+// LeakSanitizer misreads the thread-local storage of a library that was loaded at run time once a
+// thread of that library has used it, and crashes when it checks for leaks at exit. Leaving that
+// storage out of what counts as reachable can only make the check stricter.
+HOSKEL_EXPORT const char* __lsan_default_options() { return "use_tls=0"; }
 
 namespace kq::platform {
 namespace {
