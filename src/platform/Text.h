@@ -27,6 +27,10 @@ inline constexpr int kCompareGreater = 3;
 int CompareTextNoCase(const char16_t* a, int32_t aLength, const char16_t* b, int32_t bLength);
 int CompareTextNoCase(const char* a, int32_t aLength, const char* b, int32_t bLength);
 
+// Where the character of the ANSI code page that ends at `position` begins, which may be more than
+// one byte back; `text` when `position` is `text`.
+const char* PreviousCharacter(const char* text, const char* position);
+
 // Bytes that compare as CompareTextNoCase compares their texts. False sets the last error.
 bool MakeNoCaseKey(const char16_t* text, int32_t length, std::string& key);
 

@@ -104,6 +104,17 @@ int CompareTextNoCase(const char* a, int32_t aLength, const char* b, int32_t bLe
   return Compare(std::string_view(a, aLength), std::string_view(b, bLength));
 }
 
+const char* PreviousCharacter(const char* text, const char* position) {
+  if (position == text) return text;
+  // Back over the continuation bytes, 10xxxxxx, to the lead byte that announces them all.
+  const char* lead = position - 1;
+  while (lead > text && position - lead < 4 && (static_cast<uint8_t>(*lead) & 0xC0) == 0x80) --lead;
+  const auto first = static_cast<uint8_t>(*lead);
+  const ptrdiff_t size = first < 0xC0 ? 1 : first < 0xE0 ? 2 : first < 0xF0 ? 3 : 4;
+  // Malformed text is taken a byte at a time.
+  return size == position - lead ? lead : position - 1;
+}
+
 bool MakeNoCaseKey(const char16_t* text, int32_t length, std::string& key) {
   // UTF-8 sorts as its characters do.
   key.clear();

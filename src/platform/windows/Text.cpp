@@ -29,6 +29,10 @@ int CompareTextNoCase(const char* a, int32_t aLength, const char* b, int32_t bLe
   return CompareStringA(kLocale, NORM_IGNORECASE, a, aLength, b, bLength);
 }
 
+const char* PreviousCharacter(const char* text, const char* position) {
+  return CharPrevExA(CP_ACP, text, position, 0);
+}
+
 bool MakeNoCaseKey(const char16_t* text, int32_t length, std::string& key) {
   // A length of 0 is refused; the empty text has to be given by its NUL.
   const auto map = [&](char* out, int capacity) {

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "platform/Errors.h"
+#include "platform/Text.h"
 
 namespace kq::vel::osdep {
 namespace {
@@ -54,12 +55,14 @@ constexpr struct {
     {platform::kErrorFileExists, kFileExists},
 };
 
-// The first line of the system's text, without the period that ends it.
+// The first line of the system's text, without the period that ends it, which in some code pages
+// takes two bytes.
 std::string MessageFor(uint32_t osError) {
   const std::string text = platform::SystemMessage(osError);
   const size_t lineEnd = text.find('\r');
   if (text.empty() || lineEnd == 0) return kUnknownError;
-  return text.substr(0, lineEnd == std::string::npos ? lineEnd : lineEnd - 1);
+  if (lineEnd == std::string::npos) return text;
+  return {text.data(), platform::PreviousCharacter(text.data(), text.data() + lineEnd)};
 }
 
 }  // namespace

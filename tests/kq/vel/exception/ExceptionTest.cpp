@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "kq/vel/StringBase.h"
 #include "kq/vel/osdep/OSException.h"
 #include "platform/Errors.h"
 
@@ -70,7 +71,13 @@ TEST(WinError, TakesTheLastErrorAndItsTextWithoutThePeriod) {
   platform::SetLastError(platform::kErrorAccessDenied);
   const WinError error;
   EXPECT_EQ(error.osErrorCode(), 5u);
-  EXPECT_EQ(error.what() + std::string(".\r\n"), platform::SystemMessage(5));
+  // The period may take two bytes, as in the code page 932, and goes as a whole.
+  const std::string text = platform::SystemMessage(5);
+  const std::string message = error.what();
+  ASSERT_TRUE(text.starts_with(message) && text.ends_with("\r\n")) << text;
+  const std::string period = text.substr(message.size(), text.size() - message.size() - 2);
+  EXPECT_EQ(WideString(period).length(), 1u) << text;
+  EXPECT_EQ(AnsiString(WideString(message)).view(), message) << "a character was cut in two";
 
   const WinError unknown(0x2FFFFFFF);
   EXPECT_STREQ(unknown.what(), "Unknown error");
