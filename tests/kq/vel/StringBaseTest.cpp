@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "kq/vel/exception/Exceptions.h"
+#include "support/AnsiLetters.h"
 #include "support/Bytes.h"
 #include "support/Printers.h"
 #include "support/Throws.h"
@@ -15,6 +16,7 @@
 namespace kq::vel {
 namespace {
 
+using namespace std::string_literals;
 using namespace std::string_view_literals;
 using test::Bytes;
 using test::FromHex;
@@ -155,7 +157,8 @@ TEST(String, IgnoresCaseExceptInTheNarrowCompare) {
 }
 
 TEST(String, ConvertsBetweenWidthsThroughItsCodePage) {
-  const WideString wide(u"caf\u00E9\0!"sv);
+  const auto& letters = test::LettersOfAnsiCodePage();
+  const WideString wide(u"caf" + letters.lower + u"\0!"s);
   EXPECT_EQ(WideString(AnsiString(wide)).view(), wide.view());
   EXPECT_EQ(AsciiString(u"a\u4E2Db").view(), "a?b");
   WideString assigned;
