@@ -17,6 +17,11 @@ int32_t WideToCodePage(uint32_t codePage, const char16_t* text, int32_t length, 
 int32_t CodePageToWide(uint32_t codePage, const char* text, int32_t length, char16_t* out,
                        int32_t capacity);
 
+// The locale of Windows' comparisons: 0x400, which Windows' own headers call the user's default
+// (LOCALE_USER_DEFAULT). The library has always passed this number, though it named it the system's
+// default (0x800), and keeps to the number so that names sort as they always did.
+inline constexpr uint32_t kCompareLocale = 0x400;
+
 inline constexpr int kCompareFailed = 0;
 inline constexpr int kCompareLess = 1;
 inline constexpr int kCompareEqual = 2;

@@ -60,5 +60,9 @@ TEST(PlatformText, StepsBackOverAWholeCharacter) {
   EXPECT_EQ(PreviousCharacter(longest.data(), longest.data() + longest.size()), longest.data() + 1);
 }
 
+TEST(PlatformText, ComparesInTheLocaleThatTheLibraryHasAlwaysPassed) {
+  EXPECT_EQ(kCompareLocale, 0x400u);
+}
+
 }  // namespace
 }  // namespace kq::platform

@@ -7,7 +7,8 @@
 namespace kq::platform {
 namespace {
 
-constexpr LCID kLocale = 0x400;
+constexpr LCID kLocale = kCompareLocale;
+static_assert(kLocale == LOCALE_USER_DEFAULT);
 
 }  // namespace
 

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include "kq/vel/StringBase.h"
 #include "kq/vel/osdep/OSVersion.h"
+#include "support/AnsiLetters.h"
 
 namespace kq::vel::osdep {
 namespace {
@@ -39,6 +41,11 @@ TEST(CompareNoCase, OrdersTextsAndTheirKeysAlikeOnEverySystem) {
 }
 
 TEST(CompareNoCase, ComparesNarrowTexts) {
+  // In the ANSI code page, which on Windows may take two bytes for a letter.
+  const auto& letters = test::LettersOfAnsiCodePage();
+  const AnsiString lower(WideString(letters.lower));
+  const AnsiString upper(WideString(letters.upper));
+  const AnsiString later(WideString(letters.later));
   const struct {
     const char* a;
     const char* b;
@@ -47,7 +54,9 @@ TEST(CompareNoCase, ComparesNarrowTexts) {
                {"abc", "ABC", 0},
                {"abc", "AB", 1},
                {nullptr, "a", -1},
-               {"\xE0", "\xE8", -1}};
+               {lower.c_str(), later.c_str(), -1},
+               {upper.c_str(), lower.c_str(), 0},
+               {later.c_str(), upper.c_str(), 1}};
   for (const auto& [a, b, order] : cases) {
     EXPECT_EQ(CompareNoCase(a, b), order) << b;
     EXPECT_EQ(CompareNoCase(AnsiView(a), AnsiView(b), OSVersion{5, 0}), order) << b;
