@@ -9,6 +9,7 @@
 
 #include "kq/vel/osdep/OSException.h"
 #include "platform/Errors.h"
+#include "support/AnsiLetters.h"
 #include "support/ChildProcess.h"
 #include "support/Printers.h"
 #include "support/System.h"
@@ -41,7 +42,8 @@ void SetRaw(const char* name, uint32_t type, std::string_view bytes) {
 }
 
 TEST(RegKey, KeepsEveryTypeOfValueUnderAnyName) {
-  const WideString awkward = u" [a]=b:%41#\r\n\\\u00E9 ";
+  // Names and texts pass through the ANSI code page.
+  const WideString awkward(u" [a]=b:%41#\r\n\\" + test::LettersOfAnsiCodePage().lower + u" ");
   std::string bytes;
   for (int byte = 0; byte < 5000; ++byte) bytes += static_cast<char>(byte);
   {
