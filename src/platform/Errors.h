@@ -67,7 +67,13 @@ inline constexpr uint32_t kErrorTimeout = 1460;
 uint32_t LastError() noexcept;
 void SetLastError(uint32_t error) noexcept;
 
-// The system's text for an error, which ends in ".\r\n"; empty when it has none.
-std::string SystemMessage(uint32_t error);
+// The language of the system's texts: neutral lets the system choose (the thread's, the user's,
+// then the system's); the other asks for the user's default.
+inline constexpr uint32_t kLanguageNeutral = 0;
+inline constexpr uint32_t kLanguageUserDefault = 0x400;
+
+// The system's text for an error, which ends in ".\r\n"; empty when it has none. Linux has only
+// English ones.
+std::string SystemMessage(uint32_t error, uint32_t language = kLanguageNeutral);
 
 }  // namespace kq::platform

@@ -115,7 +115,7 @@ uint32_t LastError() noexcept { return lastError; }
 
 void SetLastError(uint32_t error) noexcept { lastError = error; }
 
-std::string SystemMessage(uint32_t error) {
+std::string SystemMessage(uint32_t error, uint32_t /*language*/) {
   for (const auto& message : kMessages)
     if (message.error == error) return std::string(message.text) + ".\r\n";
   return {};

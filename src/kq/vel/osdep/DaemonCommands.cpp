@@ -108,7 +108,8 @@ void Daemon::display(const AnsiString& text) { ShowBox(text.c_str()); }
 void Daemon::showErrorMessage(const char* text, bool withSystemError) {
   const uint32_t error = platform::LastError();
   std::string message(text);
-  if (withSystemError) message += "\n\n" + platform::SystemMessage(error);
+  if (withSystemError)
+    message += "\n\n" + platform::SystemMessage(error, platform::kLanguageUserDefault);
   ShowBox(message.c_str());
 }
 

@@ -79,6 +79,8 @@ TEST(WinError, TakesTheLastErrorAndItsTextWithoutThePeriod) {
   EXPECT_EQ(WideString(period).length(), 1u) << text;
   EXPECT_EQ(AnsiString(WideString(message)).view(), message) << "a character was cut in two";
 
+  EXPECT_TRUE(platform::SystemMessage(5, platform::kLanguageUserDefault).ends_with("\r\n"));
+
   const WinError unknown(0x2FFFFFFF);
   EXPECT_STREQ(unknown.what(), "Unknown error");
   EXPECT_EQ(unknown.osErrorCode(), 0x2FFFFFFFu);
