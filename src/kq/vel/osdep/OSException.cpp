@@ -58,11 +58,12 @@ constexpr struct {
 // The first line of the system's text, without the period that ends it, which in some code pages
 // takes two bytes.
 std::string MessageFor(uint32_t osError) {
-  const std::string text = platform::SystemMessage(osError);
+  std::string text = platform::SystemMessage(osError);
   const size_t lineEnd = text.find('\r');
   if (text.empty() || lineEnd == 0) return kUnknownError;
   if (lineEnd == std::string::npos) return text;
-  return {text.data(), platform::PreviousCharacter(text.data(), text.data() + lineEnd)};
+  text.resize(platform::PreviousCharacter(text.data(), text.data() + lineEnd) - text.data());
+  return text;
 }
 
 }  // namespace
