@@ -1,3 +1,4 @@
+#include <cstdarg>
 #include <map>
 #include <string>
 #include <thread>
@@ -18,6 +19,15 @@ constexpr double kNoLimit = 4294967295;
 template <class Value>
 QRBError Set(QRBVariableAttribute attribute, Value value) {
   return QRBSetVariableAttribute("P", "v", attribute, value);
+}
+
+// A caller's own variadic function, which hands its argument list on to the twin.
+QRBError SetThroughList(const char* variable, QRBVariableAttribute attribute, ...) {
+  va_list arguments;
+  va_start(arguments, attribute);
+  const QRBError result = QRBSetVariableAttributeV("P", variable, attribute, arguments);
+  va_end(arguments);
+  return result;
 }
 
 int64_t GetNumber(QRBVariableAttribute attribute) {
@@ -103,6 +113,15 @@ TEST_F(VariableAttributes, AreSetReadAndRemoved) {
   EXPECT_EQ(stored(), DictionaryOf({{VarData(10U), VarData(2U)}, {VarData(115U), VarData(false)}}));
   EXPECT_EQ(GetPointer<QRBData>(QRBVariableInitialValue), nullptr);
   EXPECT_EQ(GetText(), "(null)");
+}
+
+TEST_F(VariableAttributes, ArgumentListsThatCallersPassOnAreReadByAttribute) {
+  EXPECT_EQ(SetThroughList("v", QRBVariableBufferCount, 7U), QRBSuccess);
+  EXPECT_EQ(SetThroughList("v", QRBVariableText, "tank"), QRBSuccess);
+  EXPECT_EQ(GetNumber(QRBVariableBufferCount), 7);
+  EXPECT_EQ(GetText(), "tank");
+  EXPECT_EQ(SetThroughList("missing", QRBVariableFlag, 1U), -6364);
+  EXPECT_EQ(SetThroughList("", QRBVariableFlag, 1U), -6370);
 }
 
 TEST_F(VariableAttributes, ReadAndKeepWhatOtherProgramsHaveStored) {

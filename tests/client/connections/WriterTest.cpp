@@ -1,3 +1,5 @@
+#include <cstdarg>
+
 #include "client/connections/Fixture.h"
 
 namespace kq::test {
@@ -40,6 +42,15 @@ TEST_F(Writing, ARefusedWriteIsOwedNoCompletion) {
   EXPECT_EQ(write(writer, {hresult::kOk}), 0);
 }
 
+// A caller's own variadic function, which hands its argument list on to the twin.
+QRBError SetThroughList(QRBConnection connection, QRBConnectionAttribute attribute, ...) {
+  va_list arguments;
+  va_start(arguments, attribute);
+  const QRBError result = QRBSetConnectionAttributeV(connection, attribute, arguments);
+  va_end(arguments);
+  return result;
+}
+
 TEST_F(Writing, FlushesAfterEachWriteUnlessToldNotTo) {
   Connection writer(Writer);
   EXPECT_EQ(writer.attribute(QRBAttributeFlushAfterWrite), 1U);
@@ -49,6 +60,12 @@ TEST_F(Writing, FlushesAfterEachWriteUnlessToldNotTo) {
   QRBWrite(writer.handle, Number(2), QRBDoNotWait);
   EXPECT_EQ(network.flushes(), std::vector<uint32_t>{0});
   EXPECT_TRUE(writer.item->state()->writes == (std::vector{VarData(1.0), VarData(2.0)}));
+
+  EXPECT_EQ(SetThroughList(writer.handle, QRBAttributeFlushAfterWrite, -7), QRBSuccess);
+  EXPECT_EQ(writer.attribute(QRBAttributeFlushAfterWrite), 1U);
+  QRBWrite(writer.handle, Number(3), QRBDoNotWait);
+  EXPECT_EQ(network.flushes(), (std::vector<uint32_t>{0, 0}));
+  EXPECT_EQ(SetThroughList(nullptr, QRBAttributeFlushAfterWrite, 0), QRBErrorInvalidHandle);
 }
 
 TEST_F(Writing, AFullBufferRefusesOrTimesOutUnlessItHasNoLimit) {

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <cstdarg>
 #include <thread>
 #include <tuple>
 
@@ -39,6 +40,41 @@ TEST_F(DataValues, ScalarsReadBackAloneAndAsFields) {
     EXPECT_EQ(DataText(structOf({data})), "Struct {" + text + "}");
     EXPECT_EQ(DataText(data), text) << "after it was a field";
   }
+}
+
+// A caller's own variadic functions, which hand their argument lists on to the twins.
+QRBError CreateThroughList(QRBData* data, QRBDataType type, ...) {
+  va_list arguments;
+  va_start(arguments, type);
+  const QRBError result = QRBCreateScalarDataValueV(data, type, arguments);
+  va_end(arguments);
+  return result;
+}
+
+QRBError SetThroughList(QRBData data, QRBDataType type, ...) {
+  va_list arguments;
+  va_start(arguments, type);
+  const QRBError result = QRBSetScalarDataValueV(data, type, arguments);
+  va_end(arguments);
+  return result;
+}
+
+TEST_F(DataValues, ArgumentListsThatCallersPassOnAreReadByType) {
+  const std::pair<QRBData, std::string> cases[] = {
+      {make(CreateThroughList, QRBTypeInt8, 0x1FB), "Int8 -5"},
+      {make(CreateThroughList, QRBTypeInt64, INT64_MIN + 1), "Int64 -9223372036854775807"},
+      {make(CreateThroughList, QRBTypeSingle, 0.1), "Single 0.1"},
+      {make(CreateThroughList, QRBTypeString, "odd"), "String \"odd\""},
+      {make(CreateThroughList, QRBTypeEmpty), "Empty"},
+  };
+  for (const auto& [data, text] : cases) EXPECT_EQ(DataText(data), text);
+
+  QRBData data = empty();
+  ASSERT_EQ(SetThroughList(data, QRBTypeUInt64, UINT64_MAX - 1), QRBSuccess);
+  EXPECT_EQ(DataText(data), "UInt64 18446744073709551614");
+  EXPECT_EQ(SetThroughList(data, QRBTypeStruct), QRBErrorInvalidDataType);
+  EXPECT_EQ(SetThroughList(nullptr, QRBTypeInt8, 1), QRBErrorInvalidDataHandle);
+  EXPECT_EQ(CreateThroughList(nullptr, QRBTypeInt8, 1), QRBErrorInvalidArgument);
 }
 
 TEST_F(DataValues, ScalarsAreReadOnlyAsWhatTheyAre) {
