@@ -1,4 +1,7 @@
+#include <utility>
+
 #include "kq/dorvik/Exceptions.h"
+#include "kq/dorvik/dorcfg/Config.h"
 #include "kq/dorvik/dorcfg/Fixture.h"
 #include "kq/vel/osdep/OSException.h"
 
@@ -39,6 +42,44 @@ class ConfigMonads : public ConfigTest {
   const VarData one = Entry("n", VarData(1U));
   const VarData two = Entry("n", VarData(2U));
 };
+
+// Finds the nodes in the configuration's root, and the classes in another root of its own.
+class ClassesElsewhere : public Config {
+ public:
+  explicit ClassesElsewhere(qcs::Dorvik classRoot) : classRoot_(std::move(classRoot)) {}
+  const qcs::Dorvik& getClassRoot() const override { return classRoot_; }
+
+ private:
+  qcs::Dorvik classRoot_;
+};
+
+TEST_F(ConfigMonads, TakeTheirClassesFromTheClassRootAlone) {
+  qcs::Dorvik classRoot = [&] {
+    const qcs::SharedLock lock(database.configuration);
+    qcs::Dorvik other = qcs::Dorvik::create(database.configuration);
+    qcs::Class pump = qcs::Class::create(database.configuration);
+    pump.setName(u"Pump");
+    pump.setLibraryPath(u"sample_plugin.dll");
+    other.addClass(pump);
+    database.configuration.commit();
+    return other;
+  }();
+  const vel::RefPtr<IConfig2> split(new ClassesElsewhere(classRoot));
+
+  EXPECT_EQ(split->getMonadClasses(), Vector<WideString>{u"Pump"});
+  split->newMonad(u"pump", u"V", At("P"), one, false);
+  split->modifyMonad(At("P.V"), two, true);
+  split->mergeMonads({u"Pump"}, {u"W"}, At("P"), {one}, {});
+  EXPECT_EQ(childrenOf("P"), (Names{"V", "W"}));
+  EXPECT_EQ(config->getMonadAttributes(At("P.V")), two);
+
+  const std::string missing = "Class not found: This monad class was not found in the database.";
+  expectRefusals({
+      {[&] { split->newMonad(u"Tag", u"X", At("P"), one, false); }, missing},
+      {[&] { config->newMonad(u"Pump", u"X", At("P"), one, false); }, missing},
+      {[&] { config->modifyMonad(At("P.V"), one, true); }, missing},
+  });
+}
 
 TEST_F(ConfigMonads, ListsTheClasses) {
   EXPECT_EQ(config->getMonadClasses(),
