@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "kq/vel/StringBase.h"
@@ -28,6 +29,9 @@ struct MonadClassInfo {
 };
 
 static_assert(sizeof(MonadClassInfo) == 176);
+static_assert(offsetof(MonadClassInfo, supportsInstances) == 128 &&
+              offsetof(MonadClassInfo, description) == 136 &&
+              offsetof(MonadClassInfo, defaultAttributes) == 160);
 
 class IMonadClass {
  public:
