@@ -124,6 +124,12 @@ TEST(Configuration, GetsARootOnlyWhenAskedToCreateOne) {
   EXPECT_EQ(configuration.getOrCreateRoot(), root);
   EXPECT_EQ(configuration.countObjects(), 2U);
   EXPECT_TRUE(root.findProject(u"Default").isActive());
+
+  const SharedLock lock(configuration);
+  Dorvik::create(configuration);
+  configuration.commit();
+  EXPECT_EQ(configuration.getRoot(), root);
+  EXPECT_EQ(configuration.getOrCreateRoot(), root);
 }
 
 TEST(Configuration, OfANamedMachineOpensOnlyOnThatMachine) {
