@@ -32,7 +32,10 @@ struct QcsConfigurationDescriptor {
 };
 
 static_assert(sizeof(QcsConfigurationDescriptor) == 88);
-static_assert(offsetof(QcsConfigurationDescriptor, applicationName) == 40);
+static_assert(offsetof(QcsConfigurationDescriptor, fields) == 4 &&
+              offsetof(QcsConfigurationDescriptor, machineName) == 8 &&
+              offsetof(QcsConfigurationDescriptor, options) == 16 &&
+              offsetof(QcsConfigurationDescriptor, applicationName) == 40);
 
 // Exported by qcs.
 
