@@ -1,13 +1,16 @@
 #include "interfaces/RealTime.h"
 
+#include <atomic>
 #include <deque>
 #include <future>
 #include <mutex>
+#include <thread>
 
 #include <gtest/gtest.h>
 
 #include "companions/network/ScriptedEngine.h"
 #include "interfaces/Sockets.h"
+#include "network/wire/Settings.h"
 #include "quarn/hxstatic/DataQuality.h"
 #include "support/Bytes.h"
 
@@ -57,6 +60,11 @@ class Journal final : public ComObject<IQuarnRealTimeReceiver3> {
       return taken.size() == count;
     });
     return taken;
+  }
+  // What has come so far.
+  Lines taken() {
+    const std::lock_guard lock(mutex_);
+    return {lines_.begin(), lines_.end()};
   }
 
   std::function<void()> duringUpdate;
@@ -147,6 +155,117 @@ TEST_F(RealTimeLayer, ReconnectsAfterGarbageAndAnnouncesTheCurrentValue) {
   update(5);
   engine_.peer().send(wire::Status{id_, Fault::None});
   expect({"acknowledged", "state 17 0", "value 5"});
+}
+
+TEST_F(RealTimeLayer, EachFailureGivesItsQualityFirstAndTheStateAgrees) {
+  const auto stateOf = [](const Item& item) {
+    uint32_t state = 0;
+    HResult error = hresult::kUnexpected;
+    EXPECT_EQ(item->getState(&state, &error, nullptr), hresult::kOk);
+    return "state " + std::to_string(state) + " " + Hex(static_cast<uint32_t>(error));
+  };
+  const std::tuple<uint16_t, Fault, Lines> faults[] = {
+      {kSubscriber, Fault::NoSuchVariable, {"quality 20", "state 18 8abc0052"}},
+      {kSubscriber, Fault::ProcessNotRunning, {"quality 400000", "state 18 8abc0063"}},
+      {kSubscriber, Fault::AccessDenied, {"quality 1000000", "state 18 8abc0064"}},
+      {kWriter, Fault::None, {"acknowledged", "state 17 0"}},
+  };
+  std::vector<Item> items;
+  for (const auto& [access, fault, lines] : faults) {
+    items.push_back(create(access));
+    EXPECT_EQ(stateOf(items.back()), "state 16 0");
+    if (items.size() == 1) engine_.accept();
+    engine_.peer().send(wire::Status{engine_.expect<wire::Open>().item, fault});
+    expect(lines);
+    EXPECT_EQ(stateOf(items.back()), lines.back());
+  }
+
+  const Item unknown = create(kSubscriber, 0, uR"(\\no-such-machine.invalid\p\v)");
+  expect({"quality 40000", "state 18 8abc0008"});
+  EXPECT_EQ(stateOf(unknown), "state 18 8abc0008");
+}
+
+// Connecting, connected and failed.
+TEST_F(RealTimeLayer, RequestsTouchOnlyTheFieldsInTheirMaskInEveryState) {
+  constexpr uint16_t kAccess = kSubscriber | ItemRequest::BufferedRead;
+  const Item item = create(kAccess, 5);
+  const auto check = [&](uint32_t bufferSize) {
+    ItemRequest request{.mask = ItemRequest::Access, .access = 0, .bufferSize = 99};
+    ASSERT_EQ(item->getRequest(&request), hresult::kOk);
+    EXPECT_EQ(request.access, kAccess);
+    EXPECT_EQ(request.bufferSize, 99U);
+    request = {.mask = ItemRequest::BufferSize, .access = 99, .bufferSize = 0};
+    ASSERT_EQ(item->getRequest(&request), hresult::kOk);
+    EXPECT_EQ(request.access, 99);
+    EXPECT_EQ(request.bufferSize, bufferSize);
+  };
+  const auto resize = [&](uint32_t bufferSize) {
+    const ItemRequest request{
+        .mask = ItemRequest::BufferSize, .access = 0, .bufferSize = bufferSize};
+    ASSERT_EQ(item->setRequest(&request), hresult::kOk);
+    check(bufferSize);
+  };
+  check(5);
+  resize(4);
+  open();
+  resize(3);
+  engine_.hangUp();
+  expect({"quality 200000", "state 18 8abc0010"});
+  resize(2);
+}
+
+TEST_F(RealTimeLayer, ANotificationMayCallBackIntoItsItemAndReleaseIt) {
+  std::mutex mutex;  // Hands the item to the notifying thread.
+  Item item;
+  Lines reads;
+  std::promise<void> released;
+  journal_->duringUpdate = [&] {
+    const std::lock_guard lock(mutex);
+    VarData value;
+    EXPECT_EQ(item->read(nullptr, &value, nullptr, nullptr, nullptr, nullptr), hresult::kOk);
+    reads.push_back("read " + std::to_string(value.toInt32()));
+    if (value.toInt32() == 1) setAccess(item, kSubscriber);
+    if (value.toInt32() != 2) return;
+    item.reset();
+    released.set_value();
+  };
+  {
+    const std::lock_guard lock(mutex);
+    item = create(kSubscriber);
+  }
+  open();
+  for (double value : {1, 2, 3}) update(value);
+
+  ASSERT_EQ(released.get_future().wait_for(test::kDeadline), std::future_status::ready);
+  EXPECT_EQ(reads, (Lines{"read 1", "read 2"}));
+  EXPECT_TRUE(engine_.expect<wire::SetDelivery>().deliver);
+  // Its last item gone, the link hangs up, and nothing more can come.
+  EXPECT_FALSE(engine_.peer().fromClient());
+  EXPECT_TRUE(engine_.peer().ended());
+  EXPECT_EQ(journal_->taken(), (Lines{"value 1", "value 2"}));
+}
+
+// Time in callbacks doesn't count as silence, however long it is.
+TEST_F(RealTimeLayer, ASilentEngineIsGivenUpWithinTenSecondsButASlowCallbackIsNot) {
+  constexpr auto kLongerThanAnySilence =
+      wire::kHeartbeatInterval * (wire::kMissedHeartbeatLimit + 2);
+  std::atomic<bool> hasSlept = false;
+  journal_->duringUpdate = [&] {
+    if (!hasSlept.exchange(true)) std::this_thread::sleep_for(kLongerThanAnySilence);
+  };
+  const Item item = create(kSubscriber);
+  open();
+  update(1);
+  expect({"value 1"});
+  engine_.peer().send(wire::Heartbeat());
+  update(2);
+  expect({"value 2"});
+
+  const auto silenceBegan = std::chrono::steady_clock::now();
+  expect({"quality 200000", "state 18 8abc0010"});
+  EXPECT_LT(std::chrono::steady_clock::now() - silenceBegan, std::chrono::seconds(10));
+  engine_.accept();
+  EXPECT_EQ(engine_.expect<wire::Open>().item, id_);
 }
 
 TEST_F(RealTimeLayer, DropsValuesFromBeforeDeliveryWasLastSwitchedOn) {
