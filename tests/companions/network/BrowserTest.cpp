@@ -6,6 +6,7 @@
 
 #include "companions/network/ScriptedEngine.h"
 #include "interfaces/Sockets.h"
+#include "kq/vel/DLLAlloc.h"
 #include "kq/vel/osdep/HostName.h"
 #include "kq/vel/osdep/SysString.h"
 
@@ -64,6 +65,65 @@ TEST_F(BrowserLibrary, AListingIsWholeOrFails) {
   engine_.stopListening();
   EXPECT_EQ(browser_->browse(uR"(\\.)"), hresult::kServiceNotRunning);
   EXPECT_EQ(browser_->browse(u"p"), hresult::kInvalidPath);
+}
+
+TEST_F(BrowserLibrary, OutlivesTheSocketService) {
+  StartQuarnSockets();
+  ComPtr<IUnknown> session;
+  ASSERT_TRUE(NewQuarnSession(session.put()));
+  ASSERT_TRUE(NewQuarnBrowser(session.get(), nullptr, browser_.put()));
+  StopQuarnSockets();
+  EXPECT_EQ(browseWith([&] { engine_.peer().send(wire::BrowseEnd{}); }), hresult::kOk);
+  EXPECT_EQ(names(), std::vector<std::u16string>{u"v"});
+}
+
+// What the library's browser is to report of an item, from its record.
+struct Described {
+  uint32_t mask;
+  uint16_t kind;
+  uint16_t flags;
+  std::optional<VarData> value;
+
+  bool operator==(const Described& other) const {
+    return std::tie(mask, kind, flags) == std::tie(other.mask, other.kind, other.flags) &&
+           value.has_value() == other.value.has_value() && (!value || *value == *other.value);
+  }
+};
+
+TEST_F(BrowserLibrary, OnlyAVariableIsALeafAndBringsItsValueWhenAsked) {
+  constexpr uint32_t kWithValue = 0x60A9;
+  constexpr uint32_t kPlain = BrowseItem::Name | BrowseItem::Flags | BrowseItem::Kind;
+  constexpr uint32_t kValueFields = BrowseItem::ValueType | BrowseItem::NumberFormat;
+  ASSERT_EQ(browseWith([&] {
+              engine_.peer().send(wire::BrowseEntry{BrowseKind::Folder, u"f", {}});
+              engine_.peer().send(wire::BrowseEnd{});
+            }),
+            hresult::kOk);
+
+  const auto next = [&](uint32_t fields) {
+    BrowseItem item{};
+    EXPECT_EQ(browser_->nextItem(fields, &item), hresult::kOk);
+    const vel::osdep::SysString name(item.name);
+    const std::unique_ptr<uint8_t, void (*)(void*)> bytes(item.value, vel::DLLFree);
+    Described described{item.mask, item.kind, item.flags, std::nullopt};
+    if (item.mask & BrowseItem::Value) {
+      const uint8_t* cursor = bytes.get();
+      described.value.emplace().deserializeFramed(cursor, cursor + item.valueLength,
+                                                  VarData::kCompact);
+      EXPECT_EQ(item.valueType, static_cast<uint16_t>(VarDataType::Bool));
+    }
+    return described;
+  };
+  EXPECT_EQ(next(kWithValue),
+            (Described{kPlain | kValueFields | BrowseItem::Value, BrowseKind::Variable,
+                       BrowseItem::kLeafFlag, VarData(true)}));
+  EXPECT_EQ(next(kWithValue), (Described{kPlain, BrowseKind::Folder, 0, std::nullopt}));
+
+  ASSERT_EQ(browser_->rewind(), hresult::kOk);
+  EXPECT_EQ(next(kPlain), (Described{kPlain, BrowseKind::Variable, BrowseItem::kLeafFlag, {}}));
+  EXPECT_EQ(next(kPlain), (Described{kPlain, BrowseKind::Folder, 0, {}}));
+  BrowseItem none{};
+  EXPECT_EQ(browser_->nextItem(kWithValue, &none), hresult::kFail);
 }
 
 }  // namespace
