@@ -31,17 +31,22 @@ TEST_F(EngineProgram, ListensOnLoopbackAndWhereItIsTold) {
   connect();
 }
 
+// Killed, or stopped cleanly by SIGTERM or by Ctrl+C.
 TEST_F(EngineProgram, GetsItsPortBackAtOnceAndStartsWithoutValues) {
-  for (const bool killed : {true, false}) {
+  const std::function<void()> endings[] = {
+      [&] { engine_.kill(); },
+      [&] { engine_.stop(); },
+      [&] {
+        engine_.process().interrupt();
+        EXPECT_EQ(engine_.process().wait(), 0) << "the engine's exit status";
+      },
+  };
+  for (const auto& end : endings) {
     Client writer = writerOf(kLevel);
     writer.write(1, 8);
     writer.awaitWrites(1);
     EXPECT_TRUE(vel::osdep::Daemon::isRunning(u"KQDorvikService"));
-    if (killed) {
-      engine_.kill();
-    } else {
-      engine_.stop();
-    }
+    end();
     EXPECT_FALSE(vel::osdep::Daemon::isRunning(u"KQDorvikService"));
 
     engine_.start();
