@@ -4,12 +4,15 @@
 #include <deque>
 #include <future>
 #include <mutex>
+#include <set>
 #include <thread>
 
 #include <gtest/gtest.h>
 
 #include "companions/network/ScriptedEngine.h"
 #include "interfaces/Sockets.h"
+#include "kq/vel/osdep/HostName.h"
+#include "kq/vel/osdep/RegKey.h"
 #include "network/wire/Settings.h"
 #include "quarn/hxstatic/DataQuality.h"
 #include "support/Bytes.h"
@@ -131,10 +134,18 @@ class RealTimeLayer : public testing::Test {
 };
 
 TEST_F(RealTimeLayer, ItemsOnThisMachineShareOneConnection) {
-  const Item first = create(kSubscriber, 0, uR"(\\.\p\a)");
-  const Item second = create(kSubscriber, 0, uR"(\\LocalHost\p\b)");
+  vel::osdep::RegKey(vel::osdep::RegKey::LocalMachine, u"Quarn", false, true)
+      .setString(u"MachineName", u"rig");
+  vel::WideString systemName;
+  ASSERT_TRUE(vel::osdep::GetHostNameRaw(systemName, false));
+  std::vector<Item> items;
+  for (const vel::WideString& machine :
+       {vel::WideString(u"."), vel::WideString(u"LocalHost"), vel::WideString(u"RIG"), systemName})
+    items.push_back(create(kSubscriber, 0, (uR"(\\)" + machine + uR"(\p\v)").c_str()));
   engine_.accept();
-  EXPECT_NE(engine_.expect<wire::Open>().item, engine_.expect<wire::Open>().item);
+  std::set<wire::ItemId> opened;
+  for (size_t i = 0; i < items.size(); ++i) opened.insert(engine_.expect<wire::Open>().item);
+  EXPECT_EQ(opened.size(), items.size());
   EXPECT_FALSE(create(kSubscriber, 0, uR"(\\host\p\\v)"));
 }
 
