@@ -194,6 +194,13 @@ TEST_F(RealTimeLayer, EachFailureGivesItsQualityFirstAndTheStateAgrees) {
   const Item unknown = create(kSubscriber, 0, uR"(\\no-such-machine.invalid\p\v)");
   expect({"quality 40000", "state 18 8abc0008"});
   EXPECT_EQ(stateOf(unknown), "state 18 8abc0008");
+
+  // Switched on again, delivery repeats the failure, since no engine sends a value.
+  for (const Item* item : {&std::as_const(items.front()), &unknown}) {
+    setAccess(*item, 0);
+    setAccess(*item, kSubscriber);
+  }
+  expect({"quality 20", "quality 40000"});
 }
 
 // Connecting, connected and failed.
