@@ -298,6 +298,26 @@ TEST_F(RealTimeLayer, DropsValuesFromBeforeDeliveryWasLastSwitchedOn) {
   expect({"value 2"});
 }
 
+TEST_F(RealTimeLayer, AReadBufferHoldsTheCurrentValueBeforeTheItemIsConnected) {
+  const Item item = create(kSubscriber | ItemRequest::BufferedRead, 4);
+  engine_.accept();
+  id_ = engine_.expect<wire::Open>().item;
+  update(7);
+  ASSERT_TRUE(test::WaitUntil([&] {
+    BufferStatus status;
+    return Succeeded(item->getBufferStatus(ItemBuffer::Read, &status)) && status.held == 1;
+  }));
+  uint32_t state = 0;
+  ASSERT_EQ(item->getState(&state, nullptr, nullptr), hresult::kOk);
+  EXPECT_EQ(state, ItemState::Connecting);
+  VarData value;
+  EXPECT_EQ(item->read(nullptr, &value, nullptr, nullptr, nullptr, nullptr), hresult::kOk);
+  EXPECT_EQ(value.toInt32(), 7);
+
+  engine_.peer().send(wire::Status{id_, Fault::None});
+  expect({"acknowledged", "state 17 0", "value 7"});
+}
+
 TEST_F(RealTimeLayer, AFullReadBufferDropsItsOldestAndSaysSo) {
   const Item item = create(kSubscriber | ItemRequest::BufferedRead, 2);
   open();
