@@ -404,6 +404,21 @@ TEST_F(RealTimeLayer, RefusesAValueBeyondTheLimit) {
   EXPECT_EQ(item->write(&value), hresult::kInvalidArgument);
 }
 
+// The engine here reads them, but never answers.
+TEST_F(RealTimeLayer, StoppingTheServiceGivesQueuedWritesAShortTimeToLeave) {
+  const Item item = create(kWriter);
+  open();
+  const VarData large = LargeValue();
+  ASSERT_EQ(item->write(&large), hresult::kOk);
+  ASSERT_EQ(write(item, 2), hresult::kOk);
+
+  auto stop = std::async(std::launch::async, StopQuarnSockets);
+  EXPECT_TRUE(nextWritten() == large);
+  EXPECT_EQ(nextWritten().toDouble(), 2);
+  EXPECT_EQ(stop.wait_for(test::kDeadline), std::future_status::ready);
+  EXPECT_EQ(write(item, 3), hresult::kAborted);
+}
+
 TEST_F(RealTimeLayer, StoppingTheServiceEndsAnEndlessFlush) {
   const Item item = create(kWriter, 2);
   ASSERT_EQ(write(item, 1), hresult::kOk);
