@@ -4,9 +4,20 @@
  *
  *   stream \\.\plant\vibration
  */
+#define _POSIX_C_SOURCE 200112L /* for nanosleep */
 #include <time.h>
 
 #include "check.h"
+
+#ifdef _WIN32
+#include <windows.h>
+static void pause_for_work(void) { Sleep(1); }
+#else
+static void pause_for_work(void) {
+  const struct timespec one_millisecond = {0, 1000000};
+  nanosleep(&one_millisecond, NULL);
+}
+#endif
 
 enum { BLOCKS = 5, SAMPLES = 1000, BUFFER_SIZE = 100 };
 
@@ -68,10 +79,13 @@ int main(int argc, char** argv) {
   CHECK(QRBCreateBufferedSubscriber(argv[1], NULL, NULL, BUFFER_SIZE, TIMEOUT_MS, NULL, &sink));
   send_blocks(argv[1]);
 
-  /* A real sink would look into its buffer once in each round of its own work. */
+  /* A real sink looks into its buffer once in each round of its own work, which the pause stands
+   * for here. */
   const time_t deadline = time(NULL) + TIMEOUT_MS / 1000;
-  for (int taken = 0; taken < BLOCKS; taken += take_block(sink))
+  for (int taken = 0; taken < BLOCKS; taken += take_block(sink)) {
     if (time(NULL) > deadline) CHECK(QRBErrorTimedOut);
+    pause_for_work();
+  }
 
   CHECK(QRBDispose(sink));
   QRBFinish();
