@@ -253,8 +253,9 @@ QRB_API QRBError QRBReadAsync(QRBConnection asyncReader);
 
 /* Writes the value of `data` and waits until the engine has applied it; with QRBDoNotWait it only
  * queues it. After QRBErrorTimedOut the write may still arrive. A write that was sent and then
- * failed gives QRBErrorUnexpected, whatever the reason. Waiting writes of one writer take turns,
- * and the time-out starts with the turn. */
+ * failed gives QRBErrorUnexpected, whatever the reason; when the reason was a lost link, the engine
+ * may still have applied it, or apply it once the link is back. Waiting writes of one writer take
+ * turns, and the time-out starts with the turn. */
 QRB_API QRBError QRBWrite(QRBConnection writer, QRBData data, int32_t timeout);
 
 /* Queues the value of `data`; it is sent unprompted and in order, after a loss of the connection
