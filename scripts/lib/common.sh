@@ -20,8 +20,8 @@ configure() {
   local preset=$1
   need_packages cmake ninja-build g++ libasio-dev
   case $preset in
-    release) need_packages libsqlite3-dev libgtest-dev libbenchmark-dev ;;
-    asan | tsan) need_packages libsqlite3-dev libgtest-dev ;;
+    release) need_packages libsqlite3-dev libgtest-dev libbenchmark-dev iproute2 ;;
+    asan | tsan) need_packages libsqlite3-dev libgtest-dev iproute2 ;;
     fuzz) need_packages libsqlite3-dev clang libclang-rt-dev llvm ;;
     windows)
       need_packages g++-mingw-w64-x86-64-posix googletest
