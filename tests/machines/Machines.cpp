@@ -18,9 +18,13 @@ constexpr const char* kPortSetting = "HOSKEL_PORT=6399";
 constexpr const char* kNetworkBits = "/24";
 constexpr int kNotFound = 127;
 
-// Names that no other run of the test, at the same time, takes.
+const fs::path kSpaces = "/run/netns";
+constexpr std::string_view kSpacePrefix = "hoskel-machines-";
+
+// Names that no other run of the test, at the same time, takes: the prefix, the process's id, '-'
+// and the machine's name.
 std::string SpaceName(const char* machine) {
-  return "hoskel-" + fs::read_symlink("/proc/self").string() + '-' + machine;
+  return std::string(kSpacePrefix) + fs::read_symlink("/proc/self").string() + '-' + machine;
 }
 
 fs::path HostsFolder(const std::string& space) { return fs::path("/etc/netns") / space; }
@@ -65,13 +69,6 @@ void Machine::run(const ChildRole& role, const Arguments& arguments) const {
   if (status != 0) throw std::runtime_error(role.option() + " on " + name + " failed: " + said);
 }
 
-Arguments Machine::described() const { return {name, address, space, home.string()}; }
-
-Machine Machine::Described(const Arguments& arguments, size_t first) {
-  return {arguments.at(first), arguments.at(first + 1), arguments.at(first + 2),
-          arguments.at(first + 3)};
-}
-
 void RunCommand(const fs::path& program, const Arguments& arguments) {
   ChildProcess command(program, arguments);
   const auto [said, status] = Outcome(command);
@@ -103,16 +100,18 @@ TwoMachines::Spaces::Spaces(std::string north, std::string south)
     : north(std::move(north)), south(std::move(south)) {}
 
 TwoMachines::Spaces::~Spaces() {
-  for (const std::string* space : {&north, &south}) {
-    std::error_code ignored;
-    fs::remove_all(HostsFolder(*space), ignored);
-    if (fs::exists(fs::path("/run/netns") / *space)) {
-      try {
-        RunCommand(kIp, {"netns", "delete", *space});
-      } catch (const std::exception& error) {
-        ADD_FAILURE() << error.what();
-      }
-    }
+  Remove(north, true);
+  Remove(south, true);
+}
+
+void TwoMachines::Spaces::Remove(const std::string& space, bool mustGo) {
+  std::error_code ignored;
+  fs::remove_all(HostsFolder(space), ignored);
+  if (!fs::exists(kSpaces / space)) return;
+  try {
+    RunCommand(kIp, {"netns", "delete", space});
+  } catch (const std::exception& error) {
+    if (mustGo) ADD_FAILURE() << error.what();
   }
 }
 
@@ -120,6 +119,7 @@ TwoMachines::TwoMachines()
     : spaces_(SpaceName("north"), SpaceName("south")),
       north_{"north", "10.77.0.1", spaces_.north, northHome_.native()},
       south_{"south", "10.77.0.2", spaces_.south, southHome_.native()} {
+  RemoveLeftovers();
   join();
   startEngine(north_, northEngine_);
   startEngine(south_, southEngine_);
@@ -128,6 +128,18 @@ TwoMachines::TwoMachines()
 TwoMachines::~TwoMachines() {
   stopEngine(southEngine_);
   stopEngine(northEngine_);
+}
+
+void TwoMachines::RemoveLeftovers() {
+  std::error_code noSpaces;
+  for (const fs::directory_entry& entry : fs::directory_iterator(kSpaces, noSpaces)) {
+    const std::string space = entry.path().filename().string();
+    if (!space.starts_with(kSpacePrefix)) continue;
+    const size_t start = kSpacePrefix.size();
+    const std::string process = space.substr(start, space.rfind('-') - start);
+    // Another test may be removing it too.
+    if (!fs::exists(fs::path("/proc") / process)) Spaces::Remove(space, false);
+  }
 }
 
 void TwoMachines::join() const {

@@ -28,10 +28,6 @@ struct Machine {
   Arguments command(const ChildRole& role, Arguments arguments = {}) const;
   // Runs a role there to its end, and throws unless it succeeds.
   void run(const ChildRole& role, const Arguments& arguments = {}) const;
-
-  // In arguments of a child process, and back.
-  Arguments described() const;
-  static Machine Described(const Arguments& arguments, size_t first);
 };
 
 // Runs a command and throws, with what it said, unless it succeeds.
@@ -61,10 +57,14 @@ class TwoMachines {
     Spaces(const Spaces&) = delete;
     Spaces& operator=(const Spaces&) = delete;
     ~Spaces();
+    // With its hosts file; a failure fails the test if it `mustGo`.
+    static void Remove(const std::string& space, bool mustGo);
     std::string north;
     std::string south;
   };
 
+  // Those of runs that were killed.
+  static void RemoveLeftovers();
   void join() const;
   void startEngine(const Machine& machine, std::optional<ChildProcess>& engine);
   static void stopEngine(std::optional<ChildProcess>& engine);
