@@ -10,6 +10,9 @@
 namespace kq::test {
 namespace {
 
+// Long enough to see that a connection doesn't come.
+constexpr int32_t kShortWait = 500;
+
 // What a listing holds: each item's name and type, and the number that it holds.
 std::vector<std::string> Listing(const char* path) {
   const Browser browser = Make<Browser>(QRBCreateBrowser);
@@ -90,26 +93,37 @@ TEST_F(AcrossMachines, ADeniedHostLosesItsConnectionsAndGetsNoOthers) {
 TEST_F(AcrossMachines, ACutLinkLosesTheConnectionAndItsRestorationBringsTheCurrentValue) {
   onNorth([] {
     Recorder recorder;
+    Recorder writerRecorder;
     const Connection subscriber = Subscriber(kThereByName, &recorder);
-    const Connection writer = Writer(kThereByAddress);
+    const Connection writer = Writer(kThereByAddress, &writerRecorder);
     EXPECT_EQ(recorder.nextNumber(), kSouthLevel);
 
+    // Cut at the far end, the cable leaves north nothing but silence; cut at north's end, north's
+    // system knows at once.
     for (int round = 1; round <= Rounds(); ++round) {
-      SCOPED_TRACE("round " + std::to_string(round));
+      const std::string end = round % 2 == 1 ? "south" : "north";
+      SCOPED_TRACE("round " + std::to_string(round) + ", cut at " + end);
       Write(writer, round);
       EXPECT_EQ(recorder.nextNumber(), round);
 
-      SetCable(false);
+      SetCable(end, false);
       EXPECT_EQ(recorder.statuses.next(), Lost(QRBErrorDisconnected));
       EXPECT_EQ(recorder.nextQuality(), QRBQualityDisconnected);
       EXPECT_EQ(StatusOf(subscriber), QRBStatusDisconnected);
-      // Whatever the reason, and it is never applied.
-      EXPECT_EQ(QRBWrite(writer.get(), Number(-1).get(), kPatience), QRBErrorUnexpected);
+      // A write that went out just before may yet arrive; one after the loss fails without waiting,
+      // and never arrives. The reason depends on how far redialling has got.
+      EXPECT_EQ(writerRecorder.statuses.next(), Lost(QRBErrorDisconnected));
+      const QRBError lost = QRBWrite(writer.get(), Number(-1).get(), kShortWait);
+      EXPECT_LT(lost, 0);
+      EXPECT_NE(lost, QRBErrorTimedOut);
+      QRBConnection reader = nullptr;
+      EXPECT_LT(QRBCreateReader(kThereByName, nullptr, nullptr, kShortWait, nullptr, &reader), 0);
 
       const double meanwhile = round + 0.5;
       WriteOnSouth(meanwhile);
-      SetCable(true);
+      SetCable(end, true);
       EXPECT_EQ(recorder.statuses.next(), kConnected);
+      EXPECT_EQ(writerRecorder.statuses.next(), kConnected);
       EXPECT_EQ(recorder.nextNumber(), meanwhile);
       EXPECT_EQ(NumberOf(Read(Reader(kThereByName)).get()), meanwhile);
     }

@@ -89,8 +89,8 @@ void AcrossMachines::SetUp() {
   machines_->south().run(kPlant, {Text(kSouthLevel)});
 }
 
-void AcrossMachines::SetCable(bool connected) {
-  Ask(std::string("cable ") + (connected ? "up" : "down"));
+void AcrossMachines::SetCable(const std::string& machine, bool connected) {
+  Ask("cable " + machine + (connected ? " up" : " down"));
 }
 
 void AcrossMachines::WriteOnSouth(double level) { Ask("write " + Text(level)); }
@@ -144,7 +144,9 @@ void AcrossMachines::serve(const std::string& request) const {
   std::string argument;
   words >> action >> argument;
   if (action == "cable") {
-    RunCommand(kIp, {"-n", machines_->north().space, "link", "set", "dev", kCable, argument});
+    const Machine& end = argument == "north" ? machines_->north() : machines_->south();
+    words >> argument;
+    RunCommand(kIp, {"-n", end.space, "link", "set", "dev", kCable, argument});
   } else if (action == "write") {
     machines_->south().run(kWriteLevel, {argument});
   } else if (action == "deny") {

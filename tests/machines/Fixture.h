@@ -35,8 +35,8 @@ class AcrossMachines : public testing::Test {
     runOnNorth();
   }
 
-  // For a body on north.
-  static void SetCable(bool connected);
+  // For a body on north. The cable is plugged in or out at the end of the machine so named.
+  static void SetCable(const std::string& machine, bool connected);
   static void WriteOnSouth(double level);
   static void DenyOnSouth(const std::string& host);
 
