@@ -110,8 +110,12 @@ void AcrossMachines::runOnNorth() {
   if (const char* windowsProgram = std::getenv("HOSKEL_MACHINES_WINE_CLIENT")) {
     // The prefix's wineserver, which holds the sockets, starts on north too.
     winePrefix.emplace();
-    Arguments command{"WINEPREFIX=" + winePrefix->native().string(), "WINEDEBUG=-all", "wine",
-                      windowsProgram, kOnNorth.option()};
+    Arguments command{"WINEPREFIX=" + winePrefix->native().string(),
+                      "WINEDEBUG=-all",
+                      "WINEDLLOVERRIDES=mscoree,mshtml,winemenubuilder.exe=",
+                      "wine",
+                      windowsProgram,
+                      kOnNorth.option()};
     command.insert(command.end(), arguments.begin(), arguments.end());
     body.emplace(kIp, north.command("env", command));
   } else {
