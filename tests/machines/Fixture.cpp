@@ -1,5 +1,6 @@
 #include "machines/Fixture.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <iostream>
 #include <sstream>
@@ -131,7 +132,10 @@ void AcrossMachines::runOnNorth() {
       serve(line->substr(kRequest.size()));
       body->writeLine(kDone);
     } catch (const std::exception& error) {
-      body->writeLine(error.what());
+      // The answer is one line.
+      std::string answer = error.what();
+      std::replace(answer.begin(), answer.end(), '\n', ' ');
+      body->writeLine(answer);
     }
   }
   EXPECT_EQ(body->wait(), 0) << "the test's body, on north";

@@ -1,7 +1,6 @@
 #include "machines/HostAccess.h"
 
 #include <exception>
-#include <iostream>
 
 #include "kq/dorvik/dorcfg/IConfig2.h"
 #include "kq/vel/RefPtr.h"
@@ -17,7 +16,7 @@ const ChildRole kDenyHost("DenyHost", [](const Arguments& arguments) {
                                  vel::WideString(arguments.at(1).c_str()), false);
     return 0;
   } catch (const std::exception& error) {
-    std::cout << error.what() << '\n';
+    Say(error.what());
     return 1;
   }
 });

@@ -15,7 +15,7 @@ namespace fs = std::filesystem;
 
 // Each machine has a network of its own, so nothing else there takes the engines' port.
 constexpr const char* kPortSetting = "HOSKEL_PORT=6399";
-constexpr const char* kNetworkBits = "/24";
+constexpr const char* kPrefixLength = "/24";
 constexpr int kNotFound = 127;
 
 const fs::path kSpaces = "/run/netns";
@@ -151,8 +151,8 @@ void TwoMachines::join() const {
   // The system's own name means the machine, as it does on a machine of its own.
   const std::string hostName = FileText("/proc/sys/kernel/hostname");
   for (const Machine* machine : {&north_, &south_}) {
-    RunCommand(kIp, {"-n", machine->space, "address", "add", machine->address + kNetworkBits, "dev",
-                     kCable});
+    RunCommand(kIp, {"-n", machine->space, "address", "add", machine->address + kPrefixLength,
+                     "dev", kCable});
     RunCommand(kIp, {"-n", machine->space, "link", "set", "lo", "up"});
     RunCommand(kIp, {"-n", machine->space, "link", "set", kCable, "up"});
 

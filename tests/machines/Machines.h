@@ -45,7 +45,7 @@ class TwoMachines {
   TwoMachines& operator=(const TwoMachines&) = delete;
   ~TwoMachines();
 
-  // Where the test's program runs.
+  // Where the bodies of tests run.
   const Machine& north() const { return north_; }
   // The other one.
   const Machine& south() const { return south_; }
