@@ -1,0 +1,147 @@
+// hoskel-ratios: the whole system on a private engine, each figure a ratio to a baseline taken in
+// the same run: a bare relay (hoskel-relay), memcpy, or a smaller case of itself. Prints one table,
+// and exits with 1 when a figure misses what it must reach.
+
+#include <chrono>
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "Crowd.h"
+#include "Fanout.h"
+#include "Footprint.h"
+#include "Local.h"
+#include "Plant.h"
+#include "Relay.h"
+#include "Table.h"
+#include "Timing.h"
+#include "support/ChildProcess.h"
+#include "support/Engine.h"
+#include "support/System.h"
+#include "support/TempFolder.h"
+
+namespace kq::bench {
+namespace {
+
+// The comparisons with the relay are taken by turns this many times, and their medians kept.
+constexpr int kRounds = 3;
+// The best of the message brokers that we raced on loopback, against the same bare relay: its
+// median from writer to subscriber, and its rate of a stream of doubles.
+constexpr double kBrokerLatency = 33.0 / 29;
+constexpr double kBrokerRate = 1.7 / 17;
+constexpr int kFanout = 16;
+constexpr uint64_t kFanoutValues = 200'000;
+constexpr uint32_t kCrowd = 10'000;
+// A cost that is to stay the same is allowed the noise of a shared machine.
+constexpr double kSame = 1.1;
+constexpr auto kIdle = std::chrono::seconds(5);
+constexpr double kPercent = 100;
+
+void Report(const char* what, double figure) {
+  std::printf("  %-52s %12.4g\n", what, figure);
+  std::fflush(stdout);
+}
+
+struct Processes {
+  std::string engine;
+  std::string client = "self";
+};
+
+std::vector<double> IdlePercents(const Processes& processes) {
+  const double engineBefore = ProcessorSeconds(processes.engine);
+  const double clientBefore = ProcessorSeconds(processes.client);
+  const double seconds = SecondsFor([] { std::this_thread::sleep_for(kIdle); });
+  return {(ProcessorSeconds(processes.engine) - engineBefore) / seconds * kPercent,
+          (ProcessorSeconds(processes.client) - clientBefore) / seconds * kPercent};
+}
+
+int Measure() {
+  const test::TempFolder machine;
+  test::EnterScratchMachine(machine.native());
+  test::Engine engine;
+  const Processes processes{std::to_string(engine.process().id())};
+  std::vector<Row> rows;
+
+  Plant plant;
+  // First, while the engine's heap holds nothing that was freed.
+  const double bytesBefore = ResidentBytes(processes.engine);
+  std::vector<double> crowdedStreams;
+  std::vector<double> idle;
+  {
+    const Crowd crowd(Plant::kProcess, kCrowd);
+    const double bytesAfter = ResidentBytes(processes.engine);
+    Report("engine memory before the crowd, bytes", bytesBefore);
+    Report("engine memory with 10,000 variables subscribed, bytes", bytesAfter);
+    rows.push_back({"engine memory for each scalar variable in use, bytes",
+                    (bytesAfter - bytesBefore) / kCrowd, 2048, 512, false});
+    idle = IdlePercents(processes);
+    for (int round = 0; round < kRounds; ++round) {
+      crowdedStreams.push_back(plant.doublesPerSecond());
+      Report("engine, doubles a second, 10,000 more subscribed", crowdedStreams.back());
+    }
+  }
+
+  std::vector<double> latencies, streams, arrays, ourStreams;
+  for (int round = 0; round < kRounds; ++round) {
+    RelayLink relay;
+    const double relayMicros = relay.medianMicroseconds();
+    const double ourMicros = plant.medianMicroseconds();
+    const double relayStream = relay.doublesPerSecond();
+    const double ourStream = plant.doublesPerSecond();
+    const double relayBytes = relay.bytesPerSecond();
+    const double ourBytes = plant.bytesPerSecond();
+    Report("relay, median writer to reader, us", relayMicros);
+    Report("engine, median writer to callback, us", ourMicros);
+    Report("relay, doubles a second", relayStream);
+    Report("engine, doubles a second", ourStream);
+    Report("relay, bytes a second in 8 MB arrays", relayBytes);
+    Report("engine, bytes a second in 8 MB arrays", ourBytes);
+    latencies.push_back(ourMicros / relayMicros);
+    streams.push_back(ourStream / relayStream);
+    arrays.push_back(ourBytes / relayBytes);
+    ourStreams.push_back(ourStream);
+  }
+  rows.push_back({"writer to callback, median, / the bare relay's", Median(latencies), 1.5,
+                  kBrokerLatency, false});
+  rows.push_back({"stream of doubles, none lost, values/s / the bare relay's", Median(streams),
+                  kBrokerRate, 2 * kBrokerRate, true});
+  rows.push_back(
+      {"stream of 8 MB arrays, bytes/s / the bare relay's", Median(arrays), 0.25, 0.5, true});
+  rows.push_back({"cost of a value, 10,000 variables subscribed / one",
+                  Median(ourStreams) / Median(crowdedStreams), 2, kSame, false});
+
+  const double one = DeliveriesPerSecond(Plant::newVariable("fanout1"), 1, kFanoutValues);
+  const double many = DeliveriesPerSecond(Plant::newVariable("fanout16"), kFanout, kFanoutValues);
+  Report("deliveries a second to 1 subscriber process", one);
+  Report("deliveries a second to 16 subscriber processes", many);
+  rows.push_back({"16 subscriber processes, deliveries/s / those of one", many / one, 2, 4, true});
+
+  rows.push_back({"create, read back, dispose 1,000,000 Doubles / 2 memcpys", ArrayAgainstMemcpy(),
+                  3, 1.5, false});
+  rows.push_back({"NewVariableCollection + GetVariables, 10,000 / 1,000",
+                  CollectionGrowth(Plant::kProcess), 15, 11, false});
+  rows.push_back(
+      {"an idle engine's processor time, 10,000 subscribed, percent", idle[0], 1, 1, false});
+  rows.push_back(
+      {"an idle client's processor time, 10,000 subscribed, percent", idle[1], 1, 1, false});
+  return PrintTable(rows) ? 0 : 1;
+}
+
+}  // namespace
+}  // namespace kq::bench
+
+int main(int argc, char** argv) {
+  using namespace kq::test;
+  if (const ChildRole::Main role = argc > 1 ? ChildRole::find(argv[1]) : nullptr)
+    return role(Arguments(argv + 2, argv + argc));
+  try {
+    const int status = kq::bench::Measure();
+    QRBFinish();
+    return status;
+  } catch (const std::exception& failure) {
+    std::fprintf(stderr, "hoskel-ratios: %s\n", failure.what());
+    return 2;
+  }
+}

@@ -1,0 +1,32 @@
+#include "Table.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace kq::bench {
+namespace {
+
+constexpr int kWhatWidth = 62;
+
+bool Reaches(const Row& row, double target) {
+  return row.higherIsBetter ? row.measured >= target : row.measured <= target;
+}
+
+}  // namespace
+
+bool PrintTable(const std::vector<Row>& rows) {
+  std::printf("\n%-*s %10s %10s %10s  %s\n", kWhatWidth, "what", "measured", "must reach",
+              "aim for", "holds");
+  for (const Row& row : rows) {
+    const char* verdict = !Reaches(row, row.mustReach) ? "NO"
+                          : Reaches(row, row.aimFor)   ? "yes, and its aim"
+                                                       : "yes";
+    const char* side = row.higherIsBetter ? ">=" : "<=";
+    std::printf("%-*s %10.3g %s%8.3g %s%8.3g  %s\n", kWhatWidth, row.what.c_str(), row.measured,
+                side, row.mustReach, side, row.aimFor, verdict);
+  }
+  std::fflush(stdout);
+  return std::ranges::all_of(rows, [](const Row& row) { return Reaches(row, row.mustReach); });
+}
+
+}  // namespace kq::bench
