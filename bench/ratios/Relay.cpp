@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include <benchmark/benchmark.h>
 #include <asio/connect.hpp>
 #include <asio/write.hpp>
 
@@ -41,12 +43,27 @@ RelayLink::RelayLink() : relay_(test::BuiltProgram("hoskel-relay")) {
   // The relay takes the first that it accepts as the writer.
   Dial(writer_, port);
   Dial(reader_, port);
-  reading_ = std::thread([this] {
-    std::vector<char> bytes(kChunk);
-    asio::error_code failure;
-    for (std::size_t count; (count = reader_.read_some(asio::buffer(bytes), failure)), !failure;)
-      received_.add(count);
-  });
+  reading_ = std::thread([this] { read(); });
+}
+
+// Takes each double as it comes, as a subscriber's callback does, before it counts its bytes.
+void RelayLink::read() {
+  std::vector<char> bytes(kChunk);
+  std::size_t carried = 0;  // of a double that is yet to come whole
+  asio::error_code failure;
+  for (;;) {
+    const std::size_t count = reader_.read_some(asio::buffer(bytes) + carried, failure);
+    if (failure) return;
+    const std::size_t whole = (carried + count) / sizeof(double) * sizeof(double);
+    for (std::size_t offset = 0; offset < whole; offset += sizeof(double)) {
+      double value = 0;
+      std::memcpy(&value, bytes.data() + offset, sizeof value);
+      benchmark::DoNotOptimize(value);
+    }
+    carried = carried + count - whole;
+    std::memmove(bytes.data(), bytes.data() + whole, carried);
+    received_.add(whole);
+  }
 }
 
 RelayLink::~RelayLink() {

@@ -25,6 +25,7 @@ class RelayLink {
 
  private:
   void send(const void* bytes, std::size_t size);
+  void read();
   // Until the reader has had every byte sent.
   void awaitAll();
 
@@ -33,7 +34,7 @@ class RelayLink {
   asio::ip::tcp::socket writer_{context_};
   asio::ip::tcp::socket reader_{context_};
   uint64_t sent_ = 0;  // bytes, by the writing thread
-  Arrivals received_;  // bytes
+  Arrivals received_;  // bytes, in whole doubles
   std::thread reading_;
 };
 
