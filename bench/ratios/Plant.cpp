@@ -106,10 +106,9 @@ double Plant::doublesPerSecond() {
     while (sent_ < first + kStreamValues) {
       putDouble(++sent_);
       const auto inFlight = static_cast<uint64_t>(sent_) - doubles_.arrivals.count();
-      if (inFlight >= kStreamWindow) {
-        Must(QRBFlushAllConnections(kTimeout));
+      // A buffered writer sends by itself, so there is nothing to flush on the way.
+      if (inFlight >= kStreamWindow)
         await(doubles_, static_cast<uint64_t>(sent_) - kStreamWindow / 2);
-      }
     }
     Must(QRBFlushAllConnections(kTimeout));
     await(doubles_, static_cast<uint64_t>(sent_));
