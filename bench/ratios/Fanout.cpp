@@ -3,8 +3,8 @@
 #include <list>
 #include <stdexcept>
 
-#include "Arrivals.h"
 #include "Plant.h"
+#include "Tally.h"
 #include "Timing.h"
 #include "Workload.h"
 #include "hoskel.h"
@@ -14,31 +14,15 @@ namespace {
 
 constexpr int32_t kBuffer = 100'000;
 
-struct InOrder {
-  Arrivals arrivals;
-  double last = 0;  // by the callback
-  bool disordered = false;
-};
-
-void OnValue(QRBConnection, QRBData data, void* context) {
-  auto& tally = *static_cast<InOrder*>(context);
-  double value = 0;
-  const bool isDouble = QRBGetScalarDataValue(data, QRBTypeDouble, &value) == QRBSuccess;
-  QRBDisposeData(data);
-  if (!isDouble) return;
-  if (value != tally.last + 1) tally.disordered = true;
-  tally.last = value;
-  tally.arrivals.add(1);
-}
-
 int Subscribe(const test::Arguments& arguments) {
   const std::string& url = arguments.at(0);
   const uint64_t count = std::stoull(arguments.at(1));
-  InOrder tally;
+  Tally tally;
   QRBConnection subscriber = nullptr;
-  Must(QRBCreateSubscriber(url.c_str(), OnValue, nullptr, &tally, kTimeout, nullptr, &subscriber));
+  Must(QRBCreateSubscriber(url.c_str(), TakeDouble, nullptr, &tally, kTimeout, nullptr,
+                           &subscriber));
   test::Say("ready");
-  const bool whole = tally.arrivals.waitFor(count) && !tally.disordered;
+  const bool whole = tally.arrivals.waitFor(count) && !tally.broken;
   test::Say(whole ? "done" : "lost values");
   QRBDispose(subscriber);
   QRBFinish();

@@ -43,10 +43,10 @@ Plant::Plant() {
   const std::string arrayUrl = newVariable("array");
   Must(QRBStartProcess(kProcess));
   Must(QRBCreateScalarDataValue(&value_, QRBTypeDouble, 0.0));
-  doubleSubscriber_ = Subscriber(doubleUrl, OnDouble, &doubles_);
+  doubleSubscriber_ = Subscriber(doubleUrl, TakeDouble, &doubles_);
   Must(QRBCreateWriter(doubleUrl.c_str(), nullptr, nullptr, kTimeout, nullptr, &doubleWriter_));
   doubleStream_ = BufferedWriter(doubleUrl, kStreamBuffer);
-  arraySubscriber_ = Subscriber(arrayUrl, OnArray, &arrays_);
+  arraySubscriber_ = Subscriber(arrayUrl, TakeArray, &arrays_);
   arrayStream_ = BufferedWriter(arrayUrl, kArrayBuffer);
 }
 
@@ -57,30 +57,9 @@ Plant::~Plant() {
   QRBDisposeData(value_);
 }
 
-void Plant::OnDouble(QRBConnection, QRBData data, void* context) {
-  auto& tally = *static_cast<Tally*>(context);
-  double value = 0;
-  const bool isDouble = QRBGetScalarDataValue(data, QRBTypeDouble, &value) == QRBSuccess;
-  QRBDisposeData(data);
-  if (!isDouble) return;
-  if (value != tally.last + 1) tally.disordered = true;
-  tally.last = value;
-  tally.arrivals.add(1);
-}
-
-void Plant::OnArray(QRBConnection, QRBData data, void* context) {
-  auto& tally = *static_cast<Tally*>(context);
-  uint64_t size = 0;
-  const bool isWhole =
-      QRBGetArrayDataDimensions(data, 1, &size) == QRBSuccess && size == kArrayElements;
-  QRBDisposeData(data);
-  if (!isWhole) tally.disordered = true;
-  tally.arrivals.add(1);
-}
-
 void Plant::await(Tally& tally, uint64_t count) {
   if (!tally.arrivals.waitFor(count)) throw std::runtime_error("values were lost");
-  if (tally.disordered) throw std::runtime_error("values came out of order, or broken");
+  if (tally.broken) throw std::runtime_error("values came out of order, or broken");
 }
 
 double Plant::medianMicroseconds() {

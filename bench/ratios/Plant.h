@@ -1,9 +1,8 @@
 #pragma once
 
-#include <atomic>
 #include <string>
 
-#include "Arrivals.h"
+#include "Tally.h"
 #include "hoskel.h"
 
 namespace kq::bench {
@@ -30,15 +29,6 @@ class Plant {
   static std::string newVariable(const char* name);
 
  private:
-  // What a subscriber has had. Its callback alone touches `last`.
-  struct Tally {
-    Arrivals arrivals;
-    double last = 0;
-    std::atomic<bool> disordered{false};
-  };
-  static void OnDouble(QRBConnection, QRBData data, void* context);
-  static void OnArray(QRBConnection, QRBData data, void* context);
-
   void putDouble(double value);
   // Until the subscriber has had `count`.
   static void await(Tally& tally, uint64_t count);
