@@ -27,8 +27,9 @@ namespace {
 
 // The comparisons with the relay are taken by turns this many times, and their medians kept.
 constexpr int kRounds = 3;
-// The best of the message brokers that we raced on loopback, against the same bare relay: its
-// median from writer to subscriber, and its rate of a stream of doubles.
+// The best of the message brokers that we raced on loopback, against a bare relay in the same race:
+// its median from writer to subscriber, and its rate of a stream of doubles. The ends of our relay
+// do less for each value than those of that race did, so as bars these stand at least as high.
 constexpr double kBrokerLatency = 33.0 / 29;
 constexpr double kBrokerRate = 1.7 / 17;
 constexpr int kFanout = 16;
