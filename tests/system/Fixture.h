@@ -6,11 +6,18 @@
 
 #include "hoskel.h"
 #include "support/Engine.h"
+#include "support/TempFolder.h"
 #include "system/Connections.h"
 
 namespace kq::test {
 
-// A running engine that serves the process "plant" with the variable "level", which has no value.
+// A machine of its own, so that the tests of one run don't meet.
+struct ScratchMachine {
+  ScratchMachine() { EnterScratchMachine(folder.native()); }
+  TempFolder folder;
+};
+
+// On a machine of its own, a running engine that serves the process "plant" with the variable "level", which has no value.
 class SystemTest : public testing::Test {
  protected:
   static constexpr const char* kLevel = R"(\\.\plant\level)";
@@ -28,6 +35,7 @@ class SystemTest : public testing::Test {
     return R"(\\.\plant\)" + name;
   }
 
+  ScratchMachine machine_;
   Engine engine_;
 };
 
