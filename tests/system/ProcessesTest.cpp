@@ -1,0 +1,100 @@
+#include <cstdlib>
+#include <future>
+#include <list>
+#include <string>
+
+#include "system/Fixture.h"
+
+namespace kq::test {
+namespace {
+
+// HOSKEL_TEST_STREAM_VALUES makes the stream longer, for a run by hand.
+int64_t StreamLength() {
+  constexpr int64_t kInCi = 100'000;
+  const char* setting = std::getenv("HOSKEL_TEST_STREAM_VALUES");
+  return setting ? std::stoll(setting) : kInCi;
+}
+
+// Checks that the values 1 to `last` arrive, each once and in order.
+class Sequence {
+ public:
+  explicit Sequence(int64_t last) : last_(last) {}
+
+  static void onData(QRBConnection /*connection*/, QRBData data, void* sequence) {
+    const Data owned(data);
+    static_cast<Sequence*>(sequence)->take(NumberOf(data));
+  }
+
+  // What went wrong, or "whole and in order".
+  std::string verdict() {
+    return done_.get_future().wait_for(kDeadline) == std::future_status::ready
+               ? fault_.value_or("whole and in order")
+               : "only " + std::to_string(next_ - 1) + " values came";
+  }
+
+ private:
+  // On the one callback thread.
+  void take(std::optional<double> value) {
+    if (next_ > last_) return;
+    if (value != static_cast<double>(next_) && !fault_) {
+      fault_ = (value ? std::to_string(*value) : "no number") + " came where " +
+               std::to_string(next_) + " was due";
+    }
+    if (++next_ > last_) done_.set_value();
+  }
+
+  const int64_t last_;
+  int64_t next_ = 1;
+  std::optional<std::string> fault_;
+  std::promise<void> done_;
+};
+
+const ChildRole kStreamSubscriber("StreamSubscriber", [](const Arguments& arguments) {
+  Sequence sequence(std::stoll(arguments.at(1)));
+  const Connection subscriber = Make<Connection>([&](QRBConnection* out) {
+    return QRBCreateSubscriber(arguments.at(0).c_str(), Sequence::onData, nullptr, &sequence,
+                               kPatience, nullptr, out);
+  });
+  Say("ready");
+  Say(sequence.verdict());
+  QRBFinish();
+  return 0;
+});
+
+using Processes = SystemTest;
+
+TEST_F(Processes, ABufferedWritersStreamReachesSubscribersInOtherProcessesWholeAndInOrder) {
+  const int64_t length = StreamLength();
+  std::list<ChildProcess> subscribers;
+  for (int i = 0; i < 2; ++i) subscribers.emplace_back(kStreamSubscriber, Arguments{kLevel, std::to_string(length)});
+  for (ChildProcess& subscriber : subscribers) ASSERT_EQ(subscriber.readLine(), "ready");
+
+  constexpr int32_t kBufferSize = 1000;
+  const Connection writer = BufferedWriter(kLevel, kBufferSize);
+  for (int64_t value = 1; value <= length; ++value) Put(writer, static_cast<double>(value));
+  Must(QRBFlushAllConnections(kPatience));
+  for (ChildProcess& subscriber : subscribers) {
+    EXPECT_EQ(subscriber.readLine(), "whole and in order");
+    EXPECT_EQ(subscriber.wait(), 0);
+  }
+}
+
+// Writes and takes values, and returns from main while they are under way.
+const ChildRole kLeaver("Leaver", [](const Arguments& arguments) -> int {
+  Recorder recorder;
+  const Connection subscriber = Subscriber(arguments.at(0), &recorder);
+  const Connection writer = BufferedWriter(arguments.at(0), 100'000);
+  for (int value = 1; value <= 10'000; ++value) Put(writer, value);
+  recorder.values.next();
+  Say("leaving");
+  std::exit(0);
+});
+
+TEST_F(Processes, AProgramMayEndWhileValuesFlowWithoutFinishing) {
+  ChildProcess leaver(kLeaver, Arguments{kLevel});
+  EXPECT_EQ(leaver.readLine(), "leaving");
+  EXPECT_EQ(leaver.wait(), 0);
+}
+
+}  // namespace
+}  // namespace kq::test
