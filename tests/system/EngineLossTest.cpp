@@ -1,0 +1,58 @@
+#include "system/Fixture.h"
+
+namespace kq::test {
+namespace {
+
+using EngineLoss = SystemTest;
+
+// Passes over the values before it; fails when none comes.
+void AwaitNumber(Recorder& recorder, double number) {
+  while (recorder.nextNumber() != number) continue;
+}
+
+TEST_F(EngineLoss, ConnectionsComeBackWithTheCurrentValueAndQueuedWritesLeaveThen) {
+  Recorder subscribed;
+  Recorder writes;
+  const Connection subscriber = Subscriber(kLevel, &subscribed);
+  const Connection writer = Writer(kLevel, &writes);
+  const Connection bufferedWriter = BufferedWriter(kLevel, 10);
+  Write(writer, 1);
+  EXPECT_EQ(subscribed.nextNumber(), 1);
+
+  engine_.kill();
+  const StatusChange lost = subscribed.statuses.next();
+  EXPECT_EQ(lost.first, QRBStatusDisconnected);
+  EXPECT_LT(lost.second, 0);
+  EXPECT_EQ(writes.statuses.next().first, QRBStatusDisconnected);
+  EXPECT_EQ(StatusOf(subscriber), QRBStatusDisconnected);
+  const Data lostValue = subscribed.values.next();
+  EXPECT_EQ(QualityOf(lostValue.get()).value_or(0) & QRBQualityDisconnected,
+            QRBQualityDisconnected);
+  EXPECT_LT(QRBWrite(writer.get(), Number(2).get(), kPatience), 0);
+  Put(bufferedWriter, 3);
+
+  // A new engine starts without values; the queued write gives it one.
+  engine_.start();
+  EXPECT_EQ(subscribed.statuses.next(), kConnected);
+  EXPECT_EQ(writes.statuses.next(), kConnected);
+  AwaitNumber(subscribed, 3);
+  Write(writer, 4);
+  EXPECT_EQ(subscribed.nextNumber(), 4);
+  EXPECT_EQ(StatusOf(subscriber), QRBStatusConnected);
+}
+
+TEST_F(EngineLoss, ASubscriberGetsTheCurrentValueOfTheNewEngine) {
+  Recorder recorder;
+  const Connection subscriber = Subscriber(kLevel, &recorder);
+  Write(Writer(kLevel), 1);
+  EXPECT_EQ(recorder.nextNumber(), 1);
+  engine_.restart();
+  EXPECT_EQ(recorder.statuses.next().first, QRBStatusDisconnected);
+  EXPECT_EQ(recorder.statuses.next(), kConnected);
+  // After the loss's own notice.
+  recorder.values.next();
+  EXPECT_EQ(recorder.nextQuality(), QRBQualityNoKnownValue);
+}
+
+}  // namespace
+}  // namespace kq::test
