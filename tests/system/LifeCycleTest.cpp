@@ -1,0 +1,60 @@
+#include <filesystem>
+
+#include "support/System.h"
+#include "system/Fixture.h"
+
+namespace kq::test {
+namespace {
+
+// The threads and open descriptors of this process, where the system shows them.
+struct Resources {
+  static std::optional<Resources> now() {
+    if (IsWindows()) return std::nullopt;
+    return Resources{count("/proc/self/task"), count("/proc/self/fd")};
+  }
+  bool operator==(const Resources&) const = default;
+
+  size_t threads = 0;
+  size_t descriptors = 0;
+
+ private:
+  static size_t count(const char* folder) {
+    const std::filesystem::directory_iterator entries(folder);
+    return static_cast<size_t>(std::distance(begin(entries), end(entries)));
+  }
+};
+
+void PrintTo(const Resources& resources, std::ostream* out) {
+  *out << resources.threads << " threads, " << resources.descriptors << " descriptors";
+}
+
+class LifeCycle : public SystemTest {
+ protected:
+  // Connects, passes a value, browses and finishes.
+  static void useTheLibrary() {
+    Recorder recorder;
+    const Connection subscriber = Subscriber(kLevel, &recorder);
+    const Connection writer = BufferedWriter(kLevel, 10);
+    Put(writer, 1);
+    ASSERT_EQ(recorder.nextNumber(), 1);
+    const Browser browser = Make<Browser>([](QRBBrowser* out) { return QRBCreateBrowser(out); });
+    Must(QRBBrowse(browser.get(), R"(\\.\plant)"));
+    QRBFinish();
+  }
+};
+
+TEST_F(LifeCycle, FinishingAndStartingAgainLeavesNothingBehind) {
+  // The first start loads what stays loaded.
+  useTheLibrary();
+  const std::optional<Resources> before = Resources::now();
+
+  constexpr int kStarts = 20;
+  for (int start = 0; start < kStarts; ++start) useTheLibrary();
+  // The threads of the last finish may still be on their way out.
+  EXPECT_TRUE(WaitUntil([&] { return Resources::now() == before; }))
+      << testing::PrintToString(Resources::now()) << " where there were "
+      << testing::PrintToString(before);
+}
+
+}  // namespace
+}  // namespace kq::test
