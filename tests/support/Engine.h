@@ -83,7 +83,11 @@ class Engine {
 
  private:
   bool tryStart() {
-    line_ = process_.emplace(program()).readLine().value_or("the engine said nothing");
+    // Without arguments the program first offers itself to a service manager, which Wine takes
+    // ten seconds to turn down. Its start without them has tests of its own.
+    line_ = process_.emplace(program(), Arguments{"-console"})
+                .readLine()
+                .value_or("the engine said nothing");
     if (line_.starts_with("hoskel-engine listens on ")) return true;
     process_.reset();
     return false;
