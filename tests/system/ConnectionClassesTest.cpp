@@ -175,5 +175,48 @@ TEST_F(ConnectionClasses, AnItemOfTheSystemProcessConnectsAndReadsAsNonexistent)
   EXPECT_EQ(QualityOf(data.get()).value_or(0) & QRBQualityNonexistent, QRBQualityNonexistent);
 }
 
+// Calls back into its buffered subscriber on each arrival: it may ask how many values wait, which
+// is all that a callback may do with a connection.
+struct Reentrant {
+  struct Calls {
+    QRBError countResult;
+    uint32_t count;
+    QRBError disposeResult;
+  };
+
+  static void onAvailable(QRBConnection connection, void* context) {
+    auto& self = *static_cast<Reentrant*>(context);
+    if (self.disposed) self.late = true;
+    Calls calls{};
+    calls.countResult = QRBGetConnectionAttribute(connection, QRBAttributeBufferCount, &calls.count);
+    calls.disposeResult = QRBDispose(connection);
+    self.calls.add(calls);
+  }
+
+  Events<Calls> calls;
+  std::atomic<bool> disposed = false;
+  std::atomic<bool> late = false;
+};
+
+TEST_F(ConnectionClasses, ACallbackMayAskItsConnectionAndNoneComesAfterItsDisposal) {
+  Reentrant reentrant;
+  Connection subscriber = Make<Connection>([&](QRBConnection* out) {
+    return QRBCreateBufferedSubscriber(kLevel, nullptr, &reentrant, 2000, kPatience, nullptr, out);
+  });
+  Must(QRBInstallBufferedSubscriberOnDataCallback(subscriber.get(), Reentrant::onAvailable));
+  const Connection writer = BufferedWriter(kLevel, 1000);
+  for (int value = 1; value <= 1000; ++value) Put(writer, value);
+  const Reentrant::Calls calls = reentrant.calls.next();
+  EXPECT_EQ(calls.countResult, QRBSuccess);
+  EXPECT_GE(calls.count, 1U);
+  EXPECT_EQ(calls.disposeResult, QRBErrorInCallback);
+
+  Must(QRBDispose(subscriber.release()));
+  reentrant.disposed = true;
+  Must(QRBFlushAllConnections(kPatience));
+  Write(Writer(kLevel), 0);
+  EXPECT_FALSE(reentrant.late);
+}
+
 }  // namespace
 }  // namespace kq::test

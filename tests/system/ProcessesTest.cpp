@@ -79,6 +79,28 @@ TEST_F(Processes, ABufferedWritersStreamReachesSubscribersInOtherProcessesWholeA
   }
 }
 
+// Queues values, lets its connection go and finishes at once.
+const ChildRole kQueuer("Queuer", [](const Arguments& arguments) {
+  const int64_t count = std::stoll(arguments.at(1));
+  Connection writer = BufferedWriter(arguments.at(0), static_cast<int32_t>(count));
+  for (int64_t value = 1; value <= count; ++value) Put(writer, static_cast<double>(value));
+  writer.reset();
+  QRBFinish();
+  return 0;
+});
+
+TEST_F(Processes, QueuedWritesOutliveTheirConnectionAndTheLibrary) {
+  constexpr int64_t kCount = 10'000;
+  Sequence sequence(kCount);
+  const Connection subscriber = Make<Connection>([&](QRBConnection* out) {
+    return QRBCreateSubscriber(kLevel, Sequence::onData, nullptr, &sequence, kPatience, nullptr,
+                               out);
+  });
+  ChildProcess queuer(kQueuer, Arguments{kLevel, std::to_string(kCount)});
+  EXPECT_EQ(queuer.wait(), 0);
+  EXPECT_EQ(sequence.verdict(), "whole and in order");
+}
+
 // Writes and takes values, and returns from main while they are under way.
 const ChildRole kLeaver("Leaver", [](const Arguments& arguments) -> int {
   Recorder recorder;
