@@ -1,3 +1,4 @@
+#include <atomic>
 #include <cstdlib>
 #include <future>
 #include <list>
@@ -116,6 +117,78 @@ TEST_F(Processes, AProgramMayEndWhileValuesFlowWithoutFinishing) {
   ChildProcess leaver(kLeaver, Arguments{kLevel});
   EXPECT_EQ(leaver.readLine(), "leaving");
   EXPECT_EQ(leaver.wait(), 0);
+}
+
+// Blocks of 64 KiB, numbered by their first sample.
+constexpr uint64_t kBlockSize = 8192;
+
+Data Block(double number) {
+  std::vector<double> samples(kBlockSize, number);
+  return Make<Data>([&](QRBData* out) {
+    return QRBCreateArrayDataValue(out, QRBTypeDouble, samples.data(), 1, &kBlockSize);
+  });
+}
+
+double NumberOfBlock(QRBData block) {
+  std::vector<double> samples(kBlockSize);
+  if (QRBGetArrayDataValue(block, QRBTypeDouble, samples.data(), samples.size()) != QRBSuccess)
+    return 0;
+  return samples.front();
+}
+
+// What a subscriber to blocks has seen.
+struct Blocks {
+  static void onData(QRBConnection /*connection*/, QRBData data, void* context) {
+    const Data owned(data);
+    auto& self = *static_cast<Blocks*>(context);
+    const double number = NumberOfBlock(data);
+    if (number != self.last + 1) self.inOrder = false;
+    self.last = number;
+    if (QualityOf(data).value_or(0) & QRBQualityServerWriteBufferOverflowed) self.lost = true;
+  }
+
+  std::atomic<double> last = 0;
+  std::atomic<bool> inOrder = true;
+  std::atomic<bool> lost = false;
+};
+
+// Is told the number of the last block, and says whether it got it.
+const ChildRole kBlockSubscriber("BlockSubscriber", [](const Arguments& arguments) -> int {
+  Blocks blocks;
+  const Connection subscriber = Make<Connection>([&](QRBConnection* out) {
+    return QRBCreateSubscriber(arguments.at(0).c_str(), Blocks::onData, nullptr, &blocks,
+                               kPatience, nullptr, out);
+  });
+  Say("ready");
+  const double last = std::stod(Listen().value_or("0"));
+  if (!WaitUntil([&] { return blocks.last == last; })) Say("the newest did not come");
+  Say(blocks.lost ? "lost the oldest, got the newest" : "lost none");
+  QRBFinish();
+  return 0;
+});
+
+TEST_F(Processes, AStalledSubscriberLosesItsOldestValuesAndSlowsNobody) {
+  ChildProcess stalled(kBlockSubscriber, Arguments{kLevel});
+  ASSERT_EQ(stalled.readLine(), "ready");
+  Blocks blocks;
+  const Connection subscriber = Make<Connection>([&](QRBConnection* out) {
+    return QRBCreateSubscriber(kLevel, Blocks::onData, nullptr, &blocks, kPatience, nullptr, out);
+  });
+
+  // Far more than the engine keeps for one subscriber.
+  constexpr int kBlocks = 1000;
+  stalled.freeze();
+  const Connection writer = Writer(kLevel);
+  for (int number = 1; number <= kBlocks; ++number)
+    Must(QRBWrite(writer.get(), Block(number).get(), kPatience));
+  EXPECT_TRUE(WaitUntil([&] { return blocks.last == kBlocks; }));
+  EXPECT_TRUE(blocks.inOrder);
+  EXPECT_FALSE(blocks.lost);
+
+  stalled.thaw();
+  stalled.writeLine(std::to_string(kBlocks));
+  EXPECT_EQ(stalled.readLine(), "lost the oldest, got the newest");
+  EXPECT_EQ(stalled.wait(), 0);
 }
 
 }  // namespace
