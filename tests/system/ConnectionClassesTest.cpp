@@ -188,7 +188,8 @@ struct Reentrant {
     auto& self = *static_cast<Reentrant*>(context);
     if (self.disposed) self.late = true;
     Calls calls{};
-    calls.countResult = QRBGetConnectionAttribute(connection, QRBAttributeBufferCount, &calls.count);
+    calls.countResult =
+        QRBGetConnectionAttribute(connection, QRBAttributeBufferCount, &calls.count);
     calls.disposeResult = QRBDispose(connection);
     self.calls.add(calls);
   }

@@ -68,11 +68,10 @@ std::string TextOf(QRBData data) {
 }
 
 TEST_F(DataTypes, StringsArriveWhole) {
-  for (const std::string& text : {std::string(), std::string("tank 1: 3.5 m"),
-                                  std::string(100000, 'x')}) {
-    const Data received = passOn(Make<Data>([&](QRBData* out) {
-      return QRBCreateScalarDataValue(out, QRBTypeString, text.c_str());
-    }));
+  for (const std::string& text :
+       {std::string(), std::string("tank 1: 3.5 m"), std::string(100000, 'x')}) {
+    const Data received = passOn(Make<Data>(
+        [&](QRBData* out) { return QRBCreateScalarDataValue(out, QRBTypeString, text.c_str()); }));
     EXPECT_EQ(TextOf(received.get()), text);
   }
 }
@@ -113,9 +112,8 @@ TEST_F(DataTypes, AStructKeepsItsFieldsInOrder) {
       Make<Data>([](QRBData* out) { return QRBCreateScalarDataValue(out, QRBTypeString, "kg"); }),
   };
   const std::array<QRBData, 2> handles{fields[0].get(), fields[1].get()};
-  const Data received = passOn(Make<Data>([&](QRBData* out) {
-    return QRBCreateStructDataValue(out, handles.data(), handles.size());
-  }));
+  const Data received = passOn(Make<Data>(
+      [&](QRBData* out) { return QRBCreateStructDataValue(out, handles.data(), handles.size()); }));
   uint16_t count = 0;
   Must(QRBGetNumberOfStructFields(received.get(), &count));
   ASSERT_EQ(count, 2);

@@ -17,7 +17,8 @@ struct ScratchMachine {
   TempFolder folder;
 };
 
-// On a machine of its own, a running engine that serves the process "plant" with the variable "level", which has no value.
+// On a machine of its own, a running engine that serves the process "plant" with the variable
+// "level", which has no value.
 class SystemTest : public testing::Test {
  protected:
   static constexpr const char* kLevel = R"(\\.\plant\level)";

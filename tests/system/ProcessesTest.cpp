@@ -67,7 +67,8 @@ using Processes = SystemTest;
 TEST_F(Processes, ABufferedWritersStreamReachesSubscribersInOtherProcessesWholeAndInOrder) {
   const int64_t length = StreamLength();
   std::list<ChildProcess> subscribers;
-  for (int i = 0; i < 2; ++i) subscribers.emplace_back(kStreamSubscriber, Arguments{kLevel, std::to_string(length)});
+  for (int i = 0; i < 2; ++i)
+    subscribers.emplace_back(kStreamSubscriber, Arguments{kLevel, std::to_string(length)});
   for (ChildProcess& subscriber : subscribers) ASSERT_EQ(subscriber.readLine(), "ready");
 
   constexpr int32_t kBufferSize = 1000;
@@ -156,8 +157,8 @@ struct Blocks {
 const ChildRole kBlockSubscriber("BlockSubscriber", [](const Arguments& arguments) -> int {
   Blocks blocks;
   const Connection subscriber = Make<Connection>([&](QRBConnection* out) {
-    return QRBCreateSubscriber(arguments.at(0).c_str(), Blocks::onData, nullptr, &blocks,
-                               kPatience, nullptr, out);
+    return QRBCreateSubscriber(arguments.at(0).c_str(), Blocks::onData, nullptr, &blocks, kPatience,
+                               nullptr, out);
   });
   Say("ready");
   const double last = std::stod(Listen().value_or("0"));
