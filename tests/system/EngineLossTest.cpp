@@ -42,16 +42,38 @@ TEST_F(EngineLoss, ConnectionsComeBackWithTheCurrentValueAndQueuedWritesLeaveThe
 }
 
 TEST_F(EngineLoss, ASubscriberGetsTheCurrentValueOfTheNewEngine) {
+  Must(QRBSetVariableAttribute("plant", "level", QRBVariableInitialValue, Number(7).get()));
   Recorder recorder;
   const Connection subscriber = Subscriber(kLevel, &recorder);
+  EXPECT_EQ(recorder.nextNumber(), 7);
   Write(Writer(kLevel), 1);
   EXPECT_EQ(recorder.nextNumber(), 1);
+
   engine_.restart();
   EXPECT_EQ(recorder.statuses.next().first, QRBStatusDisconnected);
   EXPECT_EQ(recorder.statuses.next(), kConnected);
-  // After the loss's own notice.
+  // After the notice of the loss.
   recorder.values.next();
-  EXPECT_EQ(recorder.nextQuality(), QRBQualityNoKnownValue);
+  EXPECT_EQ(recorder.nextNumber(), 7);
+}
+
+// The engine sends a heartbeat each second, and the layer gives up after six without.
+TEST_F(EngineLoss, AFrozenEngineIsLostWithinTenSeconds) {
+  Recorder recorder;
+  const Connection subscriber = Subscriber(kLevel, &recorder);
+  const Connection writer = Writer(kLevel);
+  Write(writer, 1);
+  EXPECT_EQ(recorder.nextNumber(), 1);
+
+  engine_.freeze();
+  constexpr std::chrono::seconds kNoticed{10};
+  EXPECT_TRUE(WaitUntil([&] { return StatusOf(subscriber) == QRBStatusDisconnected; }, kNoticed));
+  EXPECT_EQ(recorder.statuses.next(), Lost(QRBErrorDisconnected));
+  engine_.thaw();
+  EXPECT_EQ(recorder.statuses.next(), kConnected);
+  ASSERT_TRUE(WaitUntil([&] { return StatusOf(writer) == QRBStatusConnected; }));
+  Write(writer, 2);
+  AwaitNumber(recorder, 2);
 }
 
 }  // namespace
