@@ -57,6 +57,22 @@ TEST_F(EngineLoss, ASubscriberGetsTheCurrentValueOfTheNewEngine) {
   EXPECT_EQ(recorder.nextNumber(), 7);
 }
 
+TEST_F(EngineLoss, WaitsOnAFrozenEngineEndInTimeAndTheWritesArriveLater) {
+  const Connection writer = Writer(kLevel);
+  const Connection reader = Reader(kLevel);
+  Write(writer, 1);
+  EXPECT_EQ(NumberOf(Read(reader).get()), 1);
+
+  engine_.freeze();
+  constexpr int32_t kShortly = 100;
+  EXPECT_EQ(QRBWrite(writer.get(), Number(2).get(), kShortly), QRBErrorTimedOut);
+  EXPECT_EQ(QRBFlushAllConnections(kShortly), QRBErrorTimedOut);
+  EXPECT_EQ(Read(reader, kShortly), nullptr);
+  engine_.thaw();
+  Must(QRBFlushAllConnections(kPatience));
+  EXPECT_EQ(NumberOf(Read(reader).get()), 2);
+}
+
 // The engine sends a heartbeat each second, and the layer gives up after six without.
 TEST_F(EngineLoss, AFrozenEngineIsLostWithinTenSeconds) {
   Recorder recorder;
