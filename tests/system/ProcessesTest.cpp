@@ -1,4 +1,5 @@
 #include <atomic>
+#include <cmath>
 #include <cstdlib>
 #include <future>
 #include <list>
@@ -100,6 +101,77 @@ TEST_F(Processes, QueuedWritesOutliveTheirConnectionAndTheLibrary) {
   });
   ChildProcess queuer(kQueuer, Arguments{kLevel, std::to_string(kCount)});
   EXPECT_EQ(queuer.wait(), 0);
+  EXPECT_EQ(sequence.verdict(), "whole and in order");
+}
+
+// Writes the values first, first + step, ... through a buffered writer, once told to.
+const ChildRole kSeriesWriter("SeriesWriter", [](const Arguments& arguments) {
+  const double first = std::stod(arguments.at(1));
+  const double step = std::stod(arguments.at(2));
+  const int count = std::stoi(arguments.at(3));
+  const Connection writer = BufferedWriter(arguments.at(0), count);
+  Say("ready");
+  Listen();
+  for (int index = 0; index < count; ++index) Put(writer, first + step * index);
+  Must(QRBFlushAllConnections(kPatience));
+  QRBFinish();
+  return 0;
+});
+
+// Records the values and their times; each is a positive or a negative count.
+struct Merged {
+  static void onData(QRBConnection /*connection*/, QRBData data, void* context) {
+    const Data owned(data);
+    auto& self = *static_cast<Merged*>(context);
+    const double value = NumberOf(data).value_or(0);
+    const uint64_t time = TimeOf(data).value_or(0);
+    double& last = value > 0 ? self.lastUp : self.lastDown;
+    if (std::abs(value) != std::abs(last) + 1 || time <= self.lastTime) self.fault = true;
+    last = value;
+    self.lastValue = value;
+    self.lastTime = time;
+    ++self.count;
+  }
+
+  double lastUp = 0;
+  double lastDown = 0;
+  uint64_t lastTime = 0;
+  std::atomic<double> lastValue = 0;
+  std::atomic<int> count = 0;
+  std::atomic<bool> fault = false;
+};
+
+TEST_F(Processes, WritersInTwoProgramsAreMergedInOrderWithRisingTimes) {
+  constexpr int kEach = 10'000;
+  Merged merged;
+  const Connection subscriber = Make<Connection>([&](QRBConnection* out) {
+    return QRBCreateSubscriber(kLevel, Merged::onData, nullptr, &merged, kPatience, nullptr, out);
+  });
+  ChildProcess up(kSeriesWriter, Arguments{kLevel, "1", "1", std::to_string(kEach)});
+  ChildProcess down(kSeriesWriter, Arguments{kLevel, "-1", "-1", std::to_string(kEach)});
+  for (ChildProcess* writer : {&up, &down}) ASSERT_EQ(writer->readLine(), "ready");
+  for (ChildProcess* writer : {&up, &down}) writer->writeLine("go");
+  for (ChildProcess* writer : {&up, &down}) EXPECT_EQ(writer->wait(), 0);
+
+  EXPECT_TRUE(WaitUntil([&] { return merged.count == 2 * kEach; })) << merged.count;
+  EXPECT_FALSE(merged.fault);
+  EXPECT_EQ(NumberOf(Read(Reader(kLevel)).get()), merged.lastValue.load());
+}
+
+TEST_F(Processes, AKilledSubscriberCostsNobodyElse) {
+  constexpr int64_t kCount = 20'000;
+  ChildProcess victim(kStreamSubscriber, Arguments{kLevel, std::to_string(kCount)});
+  ASSERT_EQ(victim.readLine(), "ready");
+  Sequence sequence(kCount);
+  const Connection subscriber = Make<Connection>([&](QRBConnection* out) {
+    return QRBCreateSubscriber(kLevel, Sequence::onData, nullptr, &sequence, kPatience, nullptr,
+                               out);
+  });
+  const Connection writer = BufferedWriter(kLevel, 1000);
+  for (int64_t value = 1; value <= kCount; ++value) {
+    if (value == kCount / 2) victim.kill();
+    Put(writer, static_cast<double>(value));
+  }
   EXPECT_EQ(sequence.verdict(), "whole and in order");
 }
 
