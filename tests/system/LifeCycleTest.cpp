@@ -37,8 +37,11 @@ class LifeCycle : public SystemTest {
     const Connection writer = BufferedWriter(kLevel, 10);
     Put(writer, 1);
     ASSERT_EQ(recorder.nextNumber(), 1);
-    const Browser browser = Make<Browser>([](QRBBrowser* out) { return QRBCreateBrowser(out); });
-    Must(QRBBrowse(browser.get(), R"(\\.\plant)"));
+    {
+      // Disposing of it after the finish would start the library again.
+      const Browser browser = Make<Browser>([](QRBBrowser* out) { return QRBCreateBrowser(out); });
+      Must(QRBBrowse(browser.get(), R"(\\.\plant)"));
+    }
     QRBFinish();
   }
 };
