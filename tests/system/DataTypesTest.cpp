@@ -106,6 +106,38 @@ TEST_F(DataTypes, ArraysKeepTheirShapeAndElements) {
   for (char* copy : copies) QRBFreeMemory(copy);
 }
 
+TEST_F(DataTypes, ArraysOfEveryNumericTypeKeepEveryByte) {
+  struct Case {
+    QRBDataType type;
+    size_t elementSize;
+  };
+  const std::vector<Case> cases{{QRBTypeInt8, 1},   {QRBTypeInt16, 2},  {QRBTypeInt32, 4},
+                                {QRBTypeInt64, 8},  {QRBTypeUInt8, 1},  {QRBTypeUInt16, 2},
+                                {QRBTypeUInt32, 4}, {QRBTypeUInt64, 8}, {QRBTypeBool, 1}};
+  constexpr uint64_t kCount = 5;
+  for (const auto& [type, elementSize] : cases) {
+    // The highest and lowest bytes, and some between.
+    std::vector<uint8_t> bytes(kCount * elementSize);
+    for (size_t index = 0; index < bytes.size(); ++index)
+      bytes[index] = static_cast<uint8_t>(index * 61 + 0x80);
+    const Data received = passOn(Make<Data>([&](QRBData* out) {
+      return QRBCreateArrayDataValue(out, type, bytes.data(), 1, &kCount);
+    }));
+    std::vector<uint8_t> got(bytes.size());
+    Must(QRBGetArrayDataValue(received.get(), type, got.data(), kCount));
+    EXPECT_EQ(got, bytes) << "type " << type;
+  }
+
+  const std::array<float, 3> singles{-0.0F, 1e-38F, 3.4e38F};
+  const uint64_t count = singles.size();
+  const Data received = passOn(Make<Data>([&](QRBData* out) {
+    return QRBCreateArrayDataValue(out, QRBTypeSingle, singles.data(), 1, &count);
+  }));
+  std::array<float, 3> got{};
+  Must(QRBGetArrayDataValue(received.get(), QRBTypeSingle, got.data(), got.size()));
+  EXPECT_EQ(std::memcmp(got.data(), singles.data(), sizeof singles), 0);
+}
+
 TEST_F(DataTypes, AStructKeepsItsFieldsInOrder) {
   const std::array fields{
       Make<Data>([](QRBData* out) { return QRBCreateScalarDataValue(out, QRBTypeInt64, -5LL); }),
@@ -153,6 +185,40 @@ TEST_F(DataTypes, AWaveformKeepsItsSamplesTimeStepAndAttributes) {
   EXPECT_EQ(time.seconds, t0.seconds);
   EXPECT_EQ(dt, 0.001);
   EXPECT_EQ(TextOf(attributes), "mm/s");
+}
+
+TEST_F(DataTypes, AnArrayOfWaveformsKeepsEachOne) {
+  const std::array<std::vector<int16_t>, 2> samples{std::vector<int16_t>{-32768, 0, 32767},
+                                                    std::vector<int16_t>{}};
+  const std::array<uint64_t, 2> counts{samples[0].size(), samples[1].size()};
+  const std::array<const void*, 2> buffers{samples[0].data(), samples[1].data()};
+  const std::array<QRBAbsTime, 2> t0s{QRBAbsTime{0, 100}, QRBAbsTime{1, 200}};
+  const std::array<double, 2> dts{0.5, 0.25};
+  const Data received = passOn(Make<Data>([&](QRBData* out) {
+    return QRBCreateWaveformsDataValue(out, counts.size(), QRBTypeInt16, counts.data(),
+                                       buffers.data(), t0s.data(), dts.data(), nullptr);
+  }));
+
+  uint64_t count = 0;
+  QRBDataType type = QRBTypeEmpty;
+  Must(QRBGetWaveformsDataInfo(received.get(), &count, &type));
+  ASSERT_EQ(count, 2U);
+  EXPECT_EQ(type, QRBTypeInt16);
+  std::array<uint64_t, 2> gotCounts{};
+  Must(QRBGetWaveformsDataCounts(received.get(), count, gotCounts.data()));
+  EXPECT_EQ(gotCounts, counts);
+  std::array<int16_t, 3> first{};
+  const std::array<void*, 2> into{first.data(), nullptr};
+  std::array<QRBAbsTime, 2> times{};
+  std::array<double, 2> steps{};
+  std::array<QRBData, 2> attributes{};
+  Must(QRBGetWaveformsDataValues(received.get(), count, QRBTypeInt16, counts.data(), into.data(),
+                                 times.data(), steps.data(), attributes.data()));
+  for (QRBData attribute : attributes) QRBDisposeData(attribute);
+  EXPECT_EQ(std::vector<int16_t>(first.begin(), first.end()), samples[0]);
+  EXPECT_EQ(times[1].fraction, 1U);
+  EXPECT_EQ(times[1].seconds, 200);
+  EXPECT_EQ(steps, dts);
 }
 
 TEST_F(DataTypes, AttributesTravelWithTheValue) {
