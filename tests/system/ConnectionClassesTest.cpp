@@ -71,13 +71,18 @@ TEST_F(ConnectionClasses, ABufferedSubscriberKeepsTheNewestAndTellsOfLosses) {
   EXPECT_EQ(BufferCountOf(subscriber), 0U);
 }
 
-TEST_F(ConnectionClasses, AReaderGivesTheCurrentValueThenWaitsForANewer) {
+TEST_F(ConnectionClasses, AReaderGivesTheCurrentValueWithItsTimeThenWaitsForANewer) {
   const Connection writer = Writer(kLevel);
   const Connection reader = Reader(kLevel);
   EXPECT_EQ(Read(reader, 0), nullptr) << "a variable without a value";
 
+  Recorder recorder;
+  const Connection subscriber = Subscriber(kLevel, &recorder);
   Write(writer, 6);
-  EXPECT_EQ(NumberOf(Read(reader).get()), 6);
+  const std::optional<uint64_t> written = TimeOf(recorder.values.next().get());
+  const Data read = Read(reader);
+  EXPECT_EQ(NumberOf(read.get()), 6);
+  EXPECT_EQ(TimeOf(read.get()), written);
   EXPECT_EQ(Read(reader, 50), nullptr) << "no newer value";
   Write(writer, 7);
   Write(writer, 8);
