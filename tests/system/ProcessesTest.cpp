@@ -175,21 +175,33 @@ TEST_F(Processes, AKilledSubscriberCostsNobodyElse) {
   EXPECT_EQ(sequence.verdict(), "whole and in order");
 }
 
-// Writes and takes values, and returns from main while they are under way.
+// Writes and takes values, and ends while they are under way. With "slow", its data callback is
+// busy when it ends.
 const ChildRole kLeaver("Leaver", [](const Arguments& arguments) -> int {
-  Recorder recorder;
-  const Connection subscriber = Subscriber(arguments.at(0), &recorder);
+  static std::atomic<bool> slow = arguments.at(1) == "slow";
+  static std::atomic<int> arrivals = 0;
+  const auto onData = [](QRBConnection /*connection*/, QRBData data, void* /*context*/) {
+    QRBDisposeData(data);
+    ++arrivals;
+    if (slow) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  };
+  const Connection subscriber = Make<Connection>([&](QRBConnection* out) {
+    return QRBCreateSubscriber(arguments.at(0).c_str(), onData, nullptr, nullptr, kPatience,
+                               nullptr, out);
+  });
   const Connection writer = BufferedWriter(arguments.at(0), 100'000);
   for (int value = 1; value <= 10'000; ++value) Put(writer, value);
-  recorder.values.next();
+  if (!WaitUntil([] { return arrivals > 0; })) return 1;
   Say("leaving");
   std::exit(0);
 });
 
 TEST_F(Processes, AProgramMayEndWhileValuesFlowWithoutFinishing) {
-  ChildProcess leaver(kLeaver, Arguments{kLevel});
-  EXPECT_EQ(leaver.readLine(), "leaving");
-  EXPECT_EQ(leaver.wait(), 0);
+  for (const char* callback : {"quick", "slow"}) {
+    ChildProcess leaver(kLeaver, Arguments{kLevel, callback});
+    EXPECT_EQ(leaver.readLine(), "leaving");
+    EXPECT_EQ(leaver.wait(), 0) << callback;
+  }
 }
 
 // Blocks of 64 KiB, numbered by their first sample.
