@@ -181,7 +181,7 @@ TEST_F(ConnectionClasses, AnItemOfTheSystemProcessConnectsAndReadsAsNonexistent)
 }
 
 // Calls back into its buffered subscriber on each arrival: it may ask how many values wait, which
-// is all that a callback may do with a connection.
+// is all that a callback may do with a connection, and neither dispose of it nor finish.
 struct Reentrant {
   struct Calls {
     QRBError countResult;
@@ -196,6 +196,8 @@ struct Reentrant {
     calls.countResult =
         QRBGetConnectionAttribute(connection, QRBAttributeBufferCount, &calls.count);
     calls.disposeResult = QRBDispose(connection);
+    // Does nothing here.
+    QRBFinish();
     self.calls.add(calls);
   }
 
@@ -217,6 +219,7 @@ TEST_F(ConnectionClasses, ACallbackMayAskItsConnectionAndNoneComesAfterItsDispos
   EXPECT_GE(calls.count, 1U);
   EXPECT_EQ(calls.disposeResult, QRBErrorInCallback);
 
+  // It is still there to dispose of.
   Must(QRBDispose(subscriber.release()));
   reentrant.disposed = true;
   Must(QRBFlushAllConnections(kPatience));
