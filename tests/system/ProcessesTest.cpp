@@ -38,7 +38,7 @@ class Sequence {
   // On the one callback thread.
   void take(std::optional<double> value) {
     if (next_ > last_) return;
-    if (value != static_cast<double>(next_) && !fault_) {
+    if (value != static_cast<double>(next_.load()) && !fault_) {
       fault_ = (value ? std::to_string(*value) : "no number") + " came where " +
                std::to_string(next_) + " was due";
     }
@@ -46,7 +46,7 @@ class Sequence {
   }
 
   const int64_t last_;
-  int64_t next_ = 1;
+  std::atomic<int64_t> next_ = 1;
   std::optional<std::string> fault_;
   std::promise<void> done_;
 };
