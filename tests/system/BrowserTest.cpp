@@ -57,9 +57,9 @@ std::vector<std::string> RegisteredMachines() {
   return machines;
 }
 
-class BrowsingTest : public SystemTest {
+class Browsing : public SystemTest {
  protected:
-  BrowsingTest() {
+  Browsing() {
     Must(QRBNewFolder("plant", "tank"));
     Must(QRBNewVariable(R"(plant\tank)", "flow"));
     newVariable("a.b");
@@ -68,7 +68,7 @@ class BrowsingTest : public SystemTest {
   }
 };
 
-TEST_F(BrowsingTest, WalksFromTheMachinesDownToTheVariablesWithTheirValues) {
+TEST_F(Browsing, WalksFromTheMachinesDownToTheVariablesWithTheirValues) {
   Must(QRBRegisterMachine("far.example"));
   const Browser browser = NewBrowser();
   const std::vector<Item> machines = Listing(browser, nullptr);
@@ -92,7 +92,7 @@ TEST_F(BrowsingTest, WalksFromTheMachinesDownToTheVariablesWithTheirValues) {
   Must(QRBUnregisterMachine("far.example"));
 }
 
-TEST_F(BrowsingTest, RegisteredMachinesAndBrowsersOutliveTheLibrary) {
+TEST_F(Browsing, RegisteredMachinesAndBrowsersOutliveTheLibrary) {
   Must(QRBRegisterMachine("far.example"));
   const Browser browser = NewBrowser();
   QRBFinish();
@@ -103,7 +103,7 @@ TEST_F(BrowsingTest, RegisteredMachinesAndBrowsersOutliveTheLibrary) {
 }
 
 // The codes are those of the network layer's results, not those of a connection's quality.
-TEST_F(BrowsingTest, FailsWithTheReason) {
+TEST_F(Browsing, FailsWithTheReason) {
   const Browser browser = NewBrowser();
   EXPECT_EQ(QRBBrowse(browser.get(), R"(\\.\nowhere)"), QRBErrorProcessShutDown);
   EXPECT_EQ(QRBBrowse(browser.get(), R"(\\.\idle)"), QRBErrorProcessShutDown);
