@@ -102,15 +102,35 @@ TEST_F(Browsing, RegisteredMachinesAndBrowsersOutliveTheLibrary) {
   EXPECT_EQ(RegisteredMachines(), std::vector<std::string>{});
 }
 
+TEST_F(Browsing, NamesBeyondAsciiAndInAnotherCaseFindTheirVariable) {
+  // In the code page of the library's narrow texts, whichever it is.
+  const std::string name = "F\xC3\xBCllstand \xE6\xB0\xB4";
+  const std::string url = newVariable(name);
+  Recorder recorder;
+  const Connection subscriber = Subscriber(url, &recorder);
+  Write(Writer(url), 4);
+  EXPECT_EQ(recorder.nextNumber(), 4);
+  EXPECT_EQ(NumberOf(Read(Reader(R"(\\.\PLANT\LEVEL)")).get()), 2.5);
+
+  const std::vector<Item> plant = Listing(NewBrowser(), R"(\\.\plant)");
+  EXPECT_NE(std::find(plant.begin(), plant.end(), Item{name, 1, QRBItemVariable, 4}), plant.end());
+}
+
 // The codes are those of the network layer's results, not those of a connection's quality.
-TEST_F(Browsing, FailsWithTheReason) {
+TEST_F(Browsing, FailsWithTheReasonAndTellsWhetherTheEngineRuns) {
   const Browser browser = NewBrowser();
   EXPECT_EQ(QRBBrowse(browser.get(), R"(\\.\nowhere)"), QRBErrorProcessShutDown);
   EXPECT_EQ(QRBBrowse(browser.get(), R"(\\.\idle)"), QRBErrorProcessShutDown);
   EXPECT_EQ(QRBBrowse(browser.get(), R"(\\.\plant\nothing)"), QRBErrorItemDoesNotExist);
   EXPECT_EQ(QRBBrowse(browser.get(), R"(\\name.invalid)"), QRBErrorNameNotResolved);
+  uint32_t running = 0;
+  Must(QRBVariableEngineIsRunning(&running));
+  EXPECT_EQ(running, 1U);
+
   engine_.stop();
   EXPECT_EQ(QRBBrowse(browser.get(), R"(\\.)"), QRBErrorServiceNotResolved);
+  Must(QRBVariableEngineIsRunning(&running));
+  EXPECT_EQ(running, 0U);
 }
 
 }  // namespace
