@@ -73,6 +73,25 @@ TEST_F(EngineLoss, WaitsOnAFrozenEngineEndInTimeAndTheWritesArriveLater) {
   EXPECT_EQ(NumberOf(Read(reader).get()), 2);
 }
 
+TEST_F(EngineLoss, AConnectThatTimesOutHearsNothingOfTheLateAnswer) {
+  const Connection writer = Writer(kLevel);
+  engine_.freeze();
+  for (int attempt = 0; attempt < 10; ++attempt) {
+    Recorder recorder;
+    QRBConnection connection = nullptr;
+    EXPECT_EQ(QRBCreateSubscriber(kLevel, Recorder::onData, Recorder::onStatus, &recorder, 50,
+                                  nullptr, &connection),
+              QRBErrorTimedOut);
+    EXPECT_EQ(connection, nullptr);
+  }
+  // The engine now answers them all, and takes a write.
+  engine_.thaw();
+  Recorder recorder;
+  const Connection subscriber = Subscriber(kLevel, &recorder);
+  Write(writer, 1);
+  EXPECT_EQ(recorder.nextNumber(), 1);
+}
+
 // The engine sends a heartbeat each second, and the layer gives up after six without.
 TEST_F(EngineLoss, AFrozenEngineIsLostWithinTenSeconds) {
   Recorder recorder;
