@@ -63,10 +63,16 @@ class Engine {
     process_.reset();
   }
 
+  // Until `start`, its port stays bound but not listening, so that no other test takes it.
   void kill() {
     process().kill();
     process_.reset();
     frozen_ = false;
+    const asio::ip::tcp::endpoint endpoint(asio::ip::address_v4::loopback(), port_);
+    portHolder_.open(endpoint.protocol());
+    // Past the connections that the engine left waiting.
+    portHolder_.set_option(asio::ip::tcp::socket::reuse_address(true));
+    portHolder_.bind(endpoint);
   }
 
   void restart() {
@@ -83,6 +89,7 @@ class Engine {
 
  private:
   bool tryStart() {
+    if (portHolder_.is_open()) portHolder_.close();
     // Without arguments the program first offers itself to a service manager, which Wine takes
     // ten seconds to turn down. Its start without them has tests of its own.
     line_ = process_.emplace(program(), Arguments{"-console"})
@@ -93,6 +100,8 @@ class Engine {
     return false;
   }
 
+  asio::io_context context_;
+  asio::ip::tcp::socket portHolder_{context_};
   uint16_t port_ = 0;
   std::string line_;
   std::optional<ChildProcess> process_;
