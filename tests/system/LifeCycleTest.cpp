@@ -30,29 +30,33 @@ void PrintTo(const Resources& resources, std::ostream* out) {
 
 class LifeCycle : public SystemTest {
  protected:
-  // Connects, passes a value, browses and finishes.
-  static void useTheLibrary() {
+  // Connects, passes `value`, browses and finishes. Whatever it disposes of after the finish would
+  // start the library again, as every function does: so would a value that came unawaited.
+  static void useTheLibrary(double value) {
     Recorder recorder;
-    const Connection subscriber = Subscriber(kLevel, &recorder);
-    const Connection writer = BufferedWriter(kLevel, 10);
-    Put(writer, 1);
-    ASSERT_EQ(recorder.nextNumber(), 1);
+    Connection subscriber = Subscriber(kLevel, &recorder);
+    Connection writer = BufferedWriter(kLevel, 10);
+    Put(writer, value);
+    // The value of the last round may come first.
+    while (recorder.nextNumber() != value) continue;
     {
-      // Disposing of it after the finish would start the library again.
       const Browser browser = Make<Browser>([](QRBBrowser* out) { return QRBCreateBrowser(out); });
       Must(QRBBrowse(browser.get(), R"(\\.\plant)"));
     }
     QRBFinish();
+    // It has disposed of them.
+    subscriber.release();
+    writer.release();
   }
 };
 
 TEST_F(LifeCycle, FinishingAndStartingAgainLeavesNothingBehind) {
   // The first start loads what stays loaded.
-  useTheLibrary();
+  useTheLibrary(0);
   const std::optional<Resources> before = Resources::now();
 
   constexpr int kStarts = 20;
-  for (int start = 0; start < kStarts; ++start) useTheLibrary();
+  for (int start = 1; start <= kStarts; ++start) useTheLibrary(start);
   // The threads of the last finish may still be on their way out.
   EXPECT_TRUE(WaitUntil([&] { return Resources::now() == before; }))
       << testing::PrintToString(Resources::now()) << " where there were "

@@ -53,13 +53,15 @@ class Sequence {
 
 const ChildRole kStreamSubscriber("StreamSubscriber", [](const Arguments& arguments) {
   Sequence sequence(std::stoll(arguments.at(1)));
-  const Connection subscriber = Make<Connection>([&](QRBConnection* out) {
+  Connection subscriber = Make<Connection>([&](QRBConnection* out) {
     return QRBCreateSubscriber(arguments.at(0).c_str(), Sequence::onData, nullptr, &sequence,
                                kPatience, nullptr, out);
   });
   Say("ready");
   Say(sequence.verdict());
   QRBFinish();
+  // It has disposed of the connection.
+  subscriber.release();
   return 0;
 });
 
@@ -109,12 +111,13 @@ const ChildRole kSeriesWriter("SeriesWriter", [](const Arguments& arguments) {
   const double first = std::stod(arguments.at(1));
   const double step = std::stod(arguments.at(2));
   const int count = std::stoi(arguments.at(3));
-  const Connection writer = BufferedWriter(arguments.at(0), count);
+  Connection writer = BufferedWriter(arguments.at(0), count);
   Say("ready");
   Listen();
   for (int index = 0; index < count; ++index) Put(writer, first + step * index);
   Must(QRBFlushAllConnections(kPatience));
   QRBFinish();
+  writer.release();
   return 0;
 });
 
@@ -240,7 +243,7 @@ struct Blocks {
 // Is told the number of the last block, and says whether it got it.
 const ChildRole kBlockSubscriber("BlockSubscriber", [](const Arguments& arguments) -> int {
   Blocks blocks;
-  const Connection subscriber = Make<Connection>([&](QRBConnection* out) {
+  Connection subscriber = Make<Connection>([&](QRBConnection* out) {
     return QRBCreateSubscriber(arguments.at(0).c_str(), Blocks::onData, nullptr, &blocks, kPatience,
                                nullptr, out);
   });
@@ -249,6 +252,7 @@ const ChildRole kBlockSubscriber("BlockSubscriber", [](const Arguments& argument
   if (!WaitUntil([&] { return blocks.last == last; })) Say("the newest did not come");
   Say(blocks.lost ? "lost the oldest, got the newest" : "lost none");
   QRBFinish();
+  subscriber.release();
   return 0;
 });
 
