@@ -92,6 +92,26 @@ TEST_F(EngineLoss, AConnectThatTimesOutHearsNothingOfTheLateAnswer) {
   EXPECT_EQ(recorder.nextNumber(), 1);
 }
 
+TEST_F(EngineLoss, ConnectionsAndTheLibraryMayGoWhileTheEngineIsAway) {
+  Recorder recorder;
+  Connection subscriber = Subscriber(kLevel, &recorder);
+  Connection writer = BufferedWriter(kLevel, 10);
+  engine_.kill();
+  EXPECT_EQ(recorder.statuses.next().first, QRBStatusDisconnected);
+  Put(writer, 1);
+  subscriber.reset();
+  // It gives the queued write a short time, then gives up on it and disposes of the writer.
+  QRBFinish();
+  writer.release();
+
+  engine_.start();
+  Recorder again;
+  const Connection renewed = Subscriber(kLevel, &again);
+  Write(Writer(kLevel), 2);
+  EXPECT_EQ(again.nextNumber(), 2);
+  EXPECT_EQ(recorder.statuses.size(), 0U);
+}
+
 // The engine sends a heartbeat each second, and the layer gives up after six without.
 TEST_F(EngineLoss, AFrozenEngineIsLostWithinTenSeconds) {
   Recorder recorder;
