@@ -27,8 +27,9 @@ uint32_t AddressOf(const tcp::socket& socket) {
 
 }  // namespace
 
-Connection::Connection(Loop& loop, Variables& variables, tcp::socket socket)
+Connection::Connection(Loop& loop, Variables& variables, tcp::socket socket, Seats::Seat seat)
     : Peer(loop, variables, AddressOf(socket)),
+      seat_(std::move(seat)),
       socket_(std::move(socket)),
       timer_(loop.context()) {}
 

@@ -4,13 +4,14 @@
 #include <asio/steady_timer.hpp>
 
 #include "engine/server/Peer.h"
+#include "engine/server/Seats.h"
 
 namespace kq::engine {
 
 // A peer on a TCP socket. It is owned by the events that it waits for.
 class Connection final : public Peer {
  public:
-  Connection(Loop& loop, Variables& variables, asio::ip::tcp::socket socket);
+  Connection(Loop& loop, Variables& variables, asio::ip::tcp::socket socket, Seats::Seat seat);
   ~Connection() { closeSocket(); }
 
   void start() noexcept;
@@ -29,6 +30,7 @@ class Connection final : public Peer {
   void hangUp() noexcept override;
   void closeSocket() noexcept;
 
+  Seats::Seat seat_;
   asio::ip::tcp::socket socket_;
   asio::steady_timer timer_;
   Input input_;

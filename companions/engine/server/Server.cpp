@@ -9,15 +9,17 @@ namespace {
 using asio::ip::address_v4;
 using asio::ip::tcp;
 
-// Without a descriptor for it, a newcomer waits in the system's queue, and would wake us for ever.
+// Without a seat or a descriptor for it, a newcomer waits in the system's queue, and would wake us
+// for ever.
 constexpr std::chrono::milliseconds kPauseAfterFailure{100};
 
 // Owned by the event that it waits for.
 class Listener : public std::enable_shared_from_this<Listener> {
  public:
-  Listener(Loop& loop, Variables& variables, const tcp::endpoint& endpoint)
+  Listener(Loop& loop, Variables& variables, Seats& seats, const tcp::endpoint& endpoint)
       : loop_(loop),
         variables_(variables),
+        seats_(seats),
         acceptor_(loop.context(), endpoint.protocol()),
         pause_(loop.context()) {
     if (!platform::ClaimListeningPort(acceptor_.native_handle()))
@@ -27,10 +29,13 @@ class Listener : public std::enable_shared_from_this<Listener> {
   }
 
   void accept() {
-    acceptor_.async_accept([self = shared_from_this()](std::error_code error, tcp::socket socket) {
+    std::optional<Seats::Seat> seat = seats_.take();
+    if (!seat) return acceptLater();
+    acceptor_.async_accept([self = shared_from_this(), seat = std::move(*seat)](
+                               std::error_code error, tcp::socket socket) mutable {
       if (error) return self->acceptLater();
       self->accept();
-      self->welcome(std::move(socket));
+      self->welcome(std::move(socket), std::move(seat));
     });
   }
 
@@ -40,9 +45,9 @@ class Listener : public std::enable_shared_from_this<Listener> {
     pause_.async_wait([self = shared_from_this()](std::error_code) { self->accept(); });
   }
 
-  void welcome(tcp::socket socket) {
+  void welcome(tcp::socket socket, Seats::Seat seat) {
     try {
-      std::make_shared<Connection>(loop_, variables_, std::move(socket))->start();
+      std::make_shared<Connection>(loop_, variables_, std::move(socket), std::move(seat))->start();
     } catch (const std::exception&) {
       // It has left already, or there is no memory for it.
     }
@@ -50,6 +55,7 @@ class Listener : public std::enable_shared_from_this<Listener> {
 
   Loop& loop_;
   Variables& variables_;
+  Seats& seats_;
   tcp::acceptor acceptor_;
   asio::steady_timer pause_;
 };
@@ -66,7 +72,7 @@ Server::Server(const address_v4& address, uint16_t port) {
 void Server::listen(const address_v4& address, uint16_t port) {
   const std::string endpoint = address.to_string() + ':' + std::to_string(port);
   try {
-    std::make_shared<Listener>(loop_, variables_, tcp::endpoint(address, port))->accept();
+    std::make_shared<Listener>(loop_, variables_, seats_, tcp::endpoint(address, port))->accept();
   } catch (const std::system_error& error) {
     throw std::runtime_error(endpoint + ": " + error.code().message());
   }

@@ -6,7 +6,9 @@
 #include <asio/ip/address_v4.hpp>
 
 #include "engine/server/Loop.h"
+#include "engine/server/Seats.h"
 #include "engine/server/Variables.h"
+#include "platform/Handles.h"
 
 namespace kq::engine {
 
@@ -28,6 +30,7 @@ class Server {
 
   Loop loop_;
   Variables variables_{loop_.mailbox()};
+  Seats seats_{platform::HandleLimit()};
   std::string endpoints_;
 };
 
