@@ -16,7 +16,8 @@ class Seats {
   class Seat {
    public:
     Seat(Seat&&) noexcept = default;
-    Seat& operator=(Seat&&) noexcept = default;
+    // It would give up the seat that it overwrote without a word.
+    Seat& operator=(Seat&&) = delete;
     ~Seat() {
       if (taken_) --*taken_;
     }
