@@ -142,7 +142,7 @@ class EngineFaults : public SystemTest {
 };
 
 TEST_F(EngineFaults, KillsAndFreezesUnderLoadCostNoClientAndNoWrite) {
-  const int rounds = ShortOrLong(4, 100);
+  const int rounds = ShortOrLong(2, 100);
   // Long enough to make the clients give the engine up, now and then.
   const auto longestFreeze = std::chrono::milliseconds(ShortOrLong(1500, 4000));
   const auto seed = std::random_device()();

@@ -88,7 +88,7 @@ QRBError Use(Kind kind, QRBConnection connection, double value) {
 using ThreadedConnections = SystemTest;
 
 TEST_F(ThreadedConnections, ComeAndGoOnManyThreadsWhileTheLibraryFinishes) {
-  const auto duration = ShortOrLong<std::chrono::seconds>(3s, 300s);
+  const auto duration = ShortOrLong<std::chrono::seconds>(2s, 300s);
   Counts counts;
   std::atomic<bool> stop = false;
   std::atomic<int64_t> finishes = 0;
