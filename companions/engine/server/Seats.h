@@ -30,7 +30,7 @@ class Seats {
   };
 
   // The descriptors that the engine keeps for itself, from a limit of `descriptors`. Its own use
-  // is about a dozen, and a report or a lookup briefly needs a few more.
+  // is about sixteen, and a report or a lookup briefly needs a few more.
   static constexpr uint64_t kReserve = 32;
 
   // No limit when `descriptors` is nothing. At least one seat, however low the limit.
