@@ -79,8 +79,11 @@ QRBError Use(Kind kind, QRBConnection connection, double value) {
       return QRBReadAsync(connection);
     case kWriter:
       return QRBWrite(connection, Number(value).get(), kTimeOut);
-    case kBufferedWriter:
-      return QRBPutDataInBuffer(connection, Number(value).get(), kTimeOut);
+    case kBufferedWriter: {
+      const QRBError result = QRBPutDataInBuffer(connection, Number(value).get(), kTimeOut);
+      // A flush waits for every engine, and a finish must end that wait.
+      return result == QRBSuccess ? QRBFlushAllConnections(kTimeOut) : result;
+    }
   }
   return QRBErrorUnexpected;
 }
