@@ -13,6 +13,8 @@ constexpr const char* kLevel = R"(\\.\plant\level)";
 
 // The engine's own use and reserve, and a seat for each of a hundred peers.
 constexpr uint64_t kEngineDescriptors = 132;
+// Those that came first, of which none has left, and which the engine must have taken in.
+constexpr int kSurelySeated = 90;
 // What an engine may add over the last quarter of many waves, once its allocator has warmed up (and
 // a sanitizer has filled its quarantine, which takes a dozen): slack, and never a share of each of
 // the thousands of peers that have come and gone.
@@ -20,13 +22,13 @@ constexpr uint64_t kMemoryAllowance = 3 << 20;
 
 // Nothing where the system doesn't tell.
 std::optional<uint64_t> ResidentBytes(int processId) {
-  constexpr uint64_t kPageSize = 4096;
   if (IsWindows()) return std::nullopt;
-  std::ifstream statm("/proc/" + std::to_string(processId) + "/statm");
-  uint64_t size = 0;
-  uint64_t pages = 0;
-  if (!(statm >> size >> pages)) return std::nullopt;
-  return pages * kPageSize;
+  std::ifstream status("/proc/" + std::to_string(processId) + "/status");
+  for (std::string field; status >> field;) {
+    uint64_t kibibytes = 0;
+    if (field == "VmRSS:" && status >> kibibytes) return kibibytes << 10;
+  }
+  return std::nullopt;
 }
 
 enum Conduct { kSilent, kGarbage, kStalled };
@@ -70,9 +72,17 @@ TEST_F(Crowd, WellBehavedClientsAreServedAmongHostileOnesAtTheDescriptorLimit) {
   std::vector<uint64_t> memory;
   for (int wave = 0; wave < waves; ++wave) {
     std::list<WirePeer> crowd;
-    for (int i = 0; i < crowdSize; ++i)
-      crowd.push_back(
-          Hostile(context, engine_.port(), static_cast<Conduct>(i % kConducts), random));
+    std::vector<WirePeer*> seated;
+    for (int i = 0; i < crowdSize; ++i) {
+      const auto conduct = static_cast<Conduct>(i % kConducts);
+      crowd.push_back(Hostile(context, engine_.port(), conduct, random));
+      if (conduct == kStalled && i < kSurelySeated) seated.push_back(&crowd.back());
+    }
+    // The engine is full before the well-behaved go on.
+    for (WirePeer* peer : seated) {
+      const std::optional<wire::EngineMessage> greeting = peer->fromEngine();
+      ASSERT_TRUE(greeting && std::holds_alternative<wire::Hello>(*greeting));
+    }
     for (int i = 0; i < kValuesInWave; ++i) {
       Write(writer, ++value);
       while (recorder.nextNumber() != value) {
