@@ -98,6 +98,7 @@ const ChildRole kLoad("EngineFaultLoad", [](const Arguments&) {
     });
     const Connection writer = Writer(kLevel);
     const Connection reader = Reader(kLevel);
+    const Connection bufferedSubscriber = BufferedSubscriber(kFlow, 8);
     const Connection bufferedWriter = Make<Connection>([&](QRBConnection* out) {
       return QRBCreateBufferedWriter(kFlow, OnWritten, nullptr, &tally, 64, kPatience, nullptr,
                                      out);
@@ -113,7 +114,8 @@ const ChildRole kLoad("EngineFaultLoad", [](const Arguments&) {
       stop = true;
     }
 
-    for (const Connection* connection : {&subscriber, &writer, &reader, &bufferedWriter}) {
+    for (const Connection* connection :
+         {&subscriber, &writer, &reader, &bufferedSubscriber, &bufferedWriter}) {
       if (!WaitUntil([&] { return StatusOf(*connection) == QRBStatusConnected; }))
         tally.fault("a connection did not come back");
     }
