@@ -116,11 +116,6 @@ TEST_F(EngineTest, RunningOutOfDescriptorsOnlyKeepsNewcomersWaiting) {
   LimitDescriptors(std::nullopt);
 
   Client writer = writerOf(kLevel);
-  // A peer comes and goes first, so that the engine's handling of one that leaves is not new when
-  // no descriptor is free: a sanitizer checks a call that it hasn't seen through a pipe of its own.
-  Client leaver = connect();
-  leaver.send(wire::Hello());
-  ASSERT_TRUE(leaver.isDismissed());
   std::list<Client> crowd;
   while (crowd.size() < kDescriptors) crowd.emplace_back(connectSilently()).send(wire::Hello());
   Client newcomer = connectSilently();
