@@ -1,11 +1,12 @@
 #pragma once
 
-#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <memory>
 
 #include <benchmark/benchmark.h>
+
+#include "Timing.h"
 
 // Times an action on a large array of doubles against one memcpy of it into new memory, as the
 // counter "vs_memcpy".
@@ -15,13 +16,6 @@ constexpr uint32_t kElements = 1'000'000;
 
 inline void Keep(const void* memory) { benchmark::DoNotOptimize(memory); }
 
-template <class Action>
-double SecondsOf(Action action) {
-  const auto start = std::chrono::steady_clock::now();
-  action();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
 // The two take turns on the same source, so that the machine's load and caches treat them alike.
 template <class Action>
 void AgainstMemcpy(benchmark::State& state, const void* source, Action action) {
@@ -29,11 +23,11 @@ void AgainstMemcpy(benchmark::State& state, const void* source, Action action) {
   double measured = 0;
   double baseline = 0;
   for ([[maybe_unused]] auto turn : state) {
-    baseline += SecondsOf([&] {
+    baseline += bench::SecondsFor([&] {
       const auto copy = std::make_unique_for_overwrite<uint8_t[]>(kBytes);
       Keep(std::memcpy(copy.get(), source, kBytes));
     });
-    const double seconds = SecondsOf(action);
+    const double seconds = bench::SecondsFor(action);
     state.SetIterationTime(seconds);
     measured += seconds;
   }

@@ -1,17 +1,10 @@
 #pragma once
 
-#include <chrono>
-
 #include <benchmark/benchmark.h>
 
-namespace kq::bench {
+#include "Timing.h"
 
-template <class Action>
-double SecondsFor(Action action) {
-  const auto start = std::chrono::steady_clock::now();
-  action();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
+namespace kq::bench {
 
 // Runs two cases by turns, each giving its seconds, and reports their ratio and its limit.
 template <class Small, class Large>

@@ -6,6 +6,7 @@
 
 namespace kq::bench {
 
+// The time that an action takes, on the steady clock.
 template <class Action>
 double SecondsFor(Action action) {
   const auto start = std::chrono::steady_clock::now();
