@@ -40,15 +40,17 @@ enum class FdTypeCode : uint16_t {
 
 namespace fd {
 
-// The top three bits: None for a type entry, else LongEntryBit, TwoByteEntryBit or an undefined
-// kind.
+// A code's top three bits give the kind of its entry, and the rest its type within that kind.
+constexpr uint16_t kEntryKindBits = 0xE000;
+constexpr uint16_t kEntryTypeBits = 0x1FFF;
+
+// None for a type entry, else LongEntryBit, TwoByteEntryBit or an undefined kind.
 constexpr FdTypeCode EntryKind(FdTypeCode code) {
-  return static_cast<FdTypeCode>(static_cast<uint16_t>(code) & 0xE000);
+  return static_cast<FdTypeCode>(static_cast<uint16_t>(code) & kEntryKindBits);
 }
 
-// The type within the kind.
 constexpr FdTypeCode EntryType(FdTypeCode code) {
-  return static_cast<FdTypeCode>(static_cast<uint16_t>(code) & 0x1FFF);
+  return static_cast<FdTypeCode>(static_cast<uint16_t>(code) & kEntryTypeBits);
 }
 
 // The high byte of the type, which tells how the data is measured.
