@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include "Compare.h"
+#include "Must.h"
 #include "hoskel.h"
 #include "setup/SetUp.h"
 #include "support/System.h"
@@ -15,13 +16,10 @@
 namespace {
 
 using kq::bench::Compare;
+using kq::bench::Must;
 using kq::bench::SecondsFor;
 
 constexpr char kProcess[] = "Plant";
-
-void Check(QRBError result) {
-  if (result != QRBSuccess) throw std::runtime_error(QRBGetErrorDescription(result));
-}
 
 // A process on a machine of its own. The library serves one machine, so one at a time.
 class Plant {
@@ -29,7 +27,7 @@ class Plant {
   explicit Plant(uint32_t size) {
     kq::test::EnterScratchMachine(home_.native());
     kq::setup::SetUpMachine();
-    Check(QRBNewProcess(kProcess));
+    Must(QRBNewProcess(kProcess));
     for (uint32_t i = 0; i < size; ++i) names_.push_back("Variable" + std::to_string(i));
   }
   ~Plant() { QRBFinish(); }
@@ -40,7 +38,7 @@ class Plant {
     std::vector<const char*> names;
     for (const std::string& name : names_) names.push_back(name.c_str());
     return SecondsFor(
-        [&] { Check(QRBNewVariableCollection(kProcess, names.size(), names.data(), 0, 0)); });
+        [&] { Must(QRBNewVariableCollection(kProcess, names.size(), names.data(), 0, 0)); });
   }
 
   double createThenList() {
@@ -48,13 +46,13 @@ class Plant {
     // As another program would find it.
     QRBFinish();
     uint32_t count = 0;
-    Check(QRBProcessExists(kProcess, &count));
+    Must(QRBProcessExists(kProcess, &count));
 
     QRBStringList list = nullptr;
-    const double seconds = SecondsFor([&] { Check(QRBGetVariables(kProcess, &list, &count)); });
+    const double seconds = SecondsFor([&] { Must(QRBGetVariables(kProcess, &list, &count)); });
     if (count != names_.size()) throw std::runtime_error("The list is incomplete.");
     std::vector<char*> names(count);
-    Check(QRBHandleToStrings(list, names.data(), count));
+    Must(QRBHandleToStrings(list, names.data(), count));
     for (char* name : names) QRBFreeMemory(name);
     return seconds;
   }

@@ -1,30 +1,28 @@
 // What data handles cost through the API. An array is copied once on its way in and once on its way
 // out, so "vs_memcpy" should be about 2.
 
-#include <cstdlib>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 
 #include "AgainstMemcpy.h"
+#include "Must.h"
 #include "hoskel.h"
 
 namespace kq {
 namespace {
 
-void Check(QRBError result) {
-  if (result != QRBSuccess) std::abort();
-}
+using bench::Must;
 
 // Create, set, get and dispose.
 void DataScalarLife(benchmark::State& state) {
   for ([[maybe_unused]] auto turn : state) {
     QRBData data = nullptr;
     double number = 0;
-    Check(QRBCreateScalarDataValue(&data, QRBTypeDouble, 0.5));
-    Check(QRBSetScalarDataValue(data, QRBTypeDouble, 1.5));
-    Check(QRBGetScalarDataValue(data, QRBTypeDouble, &number));
-    Check(QRBDisposeData(data));
+    Must(QRBCreateScalarDataValue(&data, QRBTypeDouble, 0.5));
+    Must(QRBSetScalarDataValue(data, QRBTypeDouble, 1.5));
+    Must(QRBGetScalarDataValue(data, QRBTypeDouble, &number));
+    Must(QRBDisposeData(data));
   }
   state.SetItemsProcessed(state.iterations());
 }
@@ -37,9 +35,9 @@ void DataArrayLife(benchmark::State& state) {
   const uint64_t size = kElements;
   AgainstMemcpy(state, numbers.data(), [&] {
     QRBData data = nullptr;
-    Check(QRBCreateArrayDataValue(&data, QRBTypeDouble, numbers.data(), 1, &size));
-    Check(QRBGetArrayDataValue(data, QRBTypeDouble, copy.data(), size));
-    Check(QRBDisposeData(data));
+    Must(QRBCreateArrayDataValue(&data, QRBTypeDouble, numbers.data(), 1, &size));
+    Must(QRBGetArrayDataValue(data, QRBTypeDouble, copy.data(), size));
+    Must(QRBDisposeData(data));
   });
 }
 BENCHMARK(DataArrayLife)->UseManualTime();

@@ -28,10 +28,6 @@ QRBConnection BufferedWriter(const std::string& url, int32_t size) {
 
 }  // namespace
 
-void Must(QRBError result) {
-  if (result < 0) throw std::runtime_error(QRBGetErrorDescription(result));
-}
-
 std::string Plant::newVariable(const char* name) {
   Must(QRBNewVariable(kProcess, name));
   return std::string(R"(\\localhost\)") + kProcess + '\\' + name;

@@ -2,13 +2,11 @@
 
 #include <string>
 
+#include "Must.h"
 #include "Tally.h"
 #include "hoskel.h"
 
 namespace kq::bench {
-
-// Throws the description of a failed call.
-void Must(QRBError result);
 
 // The process "bench" on the engine, with a double and an array variable, each with a subscriber,
 // a writer and a buffered writer: the same jobs as a RelayLink is given, done through the API.
