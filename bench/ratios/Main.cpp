@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 #include <exception>
+#include <limits>
 #include <string>
 #include <thread>
 #include <vector>
@@ -27,11 +28,13 @@ namespace {
 
 // The comparisons with the relay are taken by turns this many times, and their medians kept.
 constexpr int kRounds = 3;
-// The best of the message brokers that we raced on loopback, against a bare relay in the same race:
-// its median from writer to subscriber, and its rate of a stream of doubles. The ends of our relay
-// do less for each value than those of that race did, so as bars these stand at least as high.
+// The median from writer to subscriber of the best message broker that we raced on loopback,
+// against a bare relay in the same race. The ends of our relay do less for each value than those of
+// that race did, so as a bar this stands at least as high. A stream's rate can't be carried over
+// so: our relay sends raw doubles in batches, several times as fast as that race's, so only the
+// race itself can hold our stream against the brokers.
 constexpr double kBrokerLatency = 33.0 / 29;
-constexpr double kBrokerRate = 1.7 / 17;
+constexpr double kNoBar = std::numeric_limits<double>::quiet_NaN();
 constexpr int kFanout = 16;
 constexpr uint64_t kFanoutValues = 200'000;
 constexpr uint32_t kCrowd = 10'000;
@@ -107,7 +110,7 @@ int Measure() {
   rows.push_back({"writer to callback, median, / the bare relay's", Median(latencies), 1.5,
                   kBrokerLatency, false});
   rows.push_back({"stream of doubles, none lost, values/s / the bare relay's", Median(streams),
-                  kBrokerRate, 2 * kBrokerRate, true});
+                  kNoBar, kNoBar, true, "against the brokers: the race"});
   rows.push_back(
       {"stream of 8 MB arrays, bytes/s / the bare relay's", Median(arrays), 0.25, 0.5, true});
   rows.push_back({"cost of a value, 10,000 variables subscribed / one",

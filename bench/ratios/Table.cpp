@@ -1,6 +1,7 @@
 #include "Table.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace kq::bench {
@@ -12,12 +13,21 @@ bool Reaches(const Row& row, double target) {
   return row.higherIsBetter ? row.measured >= target : row.measured <= target;
 }
 
+bool HoldsOrIsJudgedElsewhere(const Row& row) {
+  return std::isnan(row.mustReach) || Reaches(row, row.mustReach);
+}
+
 }  // namespace
 
 bool PrintTable(const std::vector<Row>& rows) {
   std::printf("\n%-*s %10s %10s %10s  %s\n", kWhatWidth, "what", "measured", "must reach",
               "aim for", "holds");
   for (const Row& row : rows) {
+    if (std::isnan(row.mustReach)) {
+      std::printf("%-*s %10.3g %19s  %s\n", kWhatWidth, row.what.c_str(), row.measured, "",
+                  row.judgedBy.c_str());
+      continue;
+    }
     const char* verdict = !Reaches(row, row.mustReach) ? "NO"
                           : Reaches(row, row.aimFor)   ? "yes, and its aim"
                                                        : "yes";
@@ -26,7 +36,7 @@ bool PrintTable(const std::vector<Row>& rows) {
                 side, row.mustReach, side, row.aimFor, verdict);
   }
   std::fflush(stdout);
-  return std::ranges::all_of(rows, [](const Row& row) { return Reaches(row, row.mustReach); });
+  return std::ranges::all_of(rows, HoldsOrIsJudgedElsewhere);
 }
 
 }  // namespace kq::bench
