@@ -15,6 +15,20 @@ need_packages() {
     apt-get install -qq -y --no-install-recommends "${missing[@]}" >/dev/null
 }
 
+# Generates a locale such as ja_JP.UTF-8 unless the system has it. Wine without it would fall back
+# to English silently.
+need_locale() {
+  local locale=$1 sudo=()
+  locale -a | grep -qix "${locale/UTF-8/utf8}" && return
+  need_packages locales
+  echo "Generating the locale $locale"
+  ((EUID == 0)) || sudo=(sudo)
+  "${sudo[@]}" sed -i "s/^# *\($locale .*\)/\1/" /etc/locale.gen
+  grep -q "^$locale " /etc/locale.gen ||
+    echo "$locale ${locale#*.}" | "${sudo[@]}" tee -a /etc/locale.gen >/dev/null
+  "${sudo[@]}" locale-gen >/dev/null
+}
+
 # Installs what a preset needs, and configures it.
 configure() {
   local preset=$1
@@ -37,6 +51,7 @@ run_tests() (
   shift
   if [[ $preset == windows ]]; then
     need_packages wine wine64
+    [[ -z ${HOSKEL_WINE_LOCALE:-} ]] || need_locale "$HOSKEL_WINE_LOCALE"
     source scripts/lib/wine.sh
     trap remove_wine_prefixes EXIT
   fi

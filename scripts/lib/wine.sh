@@ -20,9 +20,11 @@ boot_prefix() {
   wine cmd /c exit
 }
 
-# Makes `wine` use a prefix that nothing else does, for as long as this shell lives.
+# Makes `wine` use a prefix that nothing else does, for as long as this shell lives. Its programs
+# take their ANSI code page from the locale in HOSKEL_WINE_LOCALE, C.UTF-8 (1252) unless it is set.
 take_wine_prefix() {
-  export WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml,winemenubuilder.exe=' LC_ALL=C.UTF-8
+  export WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml,winemenubuilder.exe='
+  export LC_ALL=${HOSKEL_WINE_LOCALE:-C.UTF-8}
   unset DISPLAY WAYLAND_DISPLAY
   mkdir -p "$wine_pool"
   local slot
