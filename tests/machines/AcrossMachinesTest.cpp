@@ -90,6 +90,16 @@ TEST_F(AcrossMachines, ADeniedHostLosesItsConnectionsAndGetsNoOthers) {
   });
 }
 
+TEST_F(AcrossMachines, AnAddressWithoutARouteIsUnreachable) {
+  onNorth([] {
+    // North knows no way beyond its own cable's network.
+    QRBConnection reader = nullptr;
+    EXPECT_EQ(QRBCreateReader(R"(\\10.99.0.1\plant\level)", nullptr, nullptr, kPatience, nullptr,
+                              &reader),
+              QRBErrorServerUnreachable);
+  });
+}
+
 TEST_F(AcrossMachines, ACutLinkLosesTheConnectionAndItsRestorationBringsTheCurrentValue) {
   onNorth([] {
     Recorder recorder;
