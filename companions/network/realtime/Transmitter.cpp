@@ -45,40 +45,30 @@ void Transmitter::sendNow(Lock& lock) noexcept {
   lastSend_ = Clock::now();
   batchSent_ += sent;
 
-  if (!connection_) return sendEnded_.notify_all();
-  if (sent < bytes.size()) return awaitRoom();
+  if (!connection_) {
+    lock.unlock();
+    return sendEnded_.notify_all();
+  }
+  if (sent < bytes.size()) return awaitRoom(lock);
   batch_.clear();
   batchSent_ = 0;
-  if (!queued_.empty()) wakeSendingLoop();
-}
-
-// The word that there is room comes through the thread that runs callbacks. In case a slow one
-// holds it, the sending loop also tries again by itself.
-void Transmitter::awaitRoom() noexcept {
-  try {
-    if (!roomAwaited_) connection_->awaitRoom();
-    roomAwaited_ = blocked_ = true;
-    if (retryPlanned_) return;
-    sendingLoop_.postAfter(kRetryInterval, [this] {
-      Lock lock(mutex_);
-      retryPlanned_ = blocked_ = false;
-      sendNow(lock);
-    });
-    retryPlanned_ = true;
-  } catch (const std::bad_alloc&) {
-    // The link's next tick tries again.
-  }
+  // What came meanwhile is the rest of a burst.
+  if (!queued_.empty()) wakeSendingLoop(lock, false);
 }
 
 void Transmitter::sendSoon(Lock& lock) noexcept {
-  if (sending_ || blocked_ || loopAwake_) return;
-  if (Clock::now() - lastSend_ < kBurstGap) return wakeSendingLoop();
+  if (!connection_ || sending_ || blocked_) return;
+  if (loopAwake_) {
+    if (!wakeIsImmediate_ && queued_.size() >= kGatheredSize) wakeSendingLoop(lock, true);
+    return;
+  }
+  if (Clock::now() - lastSend_ < kBurstGap) return wakeSendingLoop(lock, false);
   sendNow(lock);
 }
 
-void Transmitter::onRoom() noexcept {
+void Transmitter::onRoom(Lock& lock) noexcept {
   blocked_ = roomAwaited_ = false;
-  wakeSendingLoop();
+  wakeSendingLoop(lock, true);
 }
 
 void Transmitter::trim() {
@@ -86,18 +76,66 @@ void Transmitter::trim() {
   batch_.trim();
 }
 
-void Transmitter::wakeSendingLoop() noexcept {
-  if (loopAwake_) return;
+void Transmitter::wakeSendingLoop(Lock& lock, bool atOnce) noexcept {
+  if (loopAwake_ && (wakeIsImmediate_ || !atOnce)) return;
+  const uint64_t wake = ++latestWake_;
+  loopAwake_ = true;
+  wakeIsImmediate_ = atOnce;
+  lock.unlock();
   try {
-    sendingLoop_.post([this] {
-      Lock lock(mutex_);
-      loopAwake_ = false;
-      sendNow(lock);
-    });
-    loopAwake_ = true;
+    auto task = [this, wake] { onWoken(wake); };
+    if (atOnce) {
+      sendingLoop_.post(task);
+    } else {
+      sendingLoop_.postAfter(kGatheringTime, task);
+    }
   } catch (const std::bad_alloc&) {
-    // The link's next tick tries again.
+    // The link's next tick sends.
+    lock.lock();
+    if (latestWake_ == wake) loopAwake_ = false;
+    lock.unlock();
   }
+}
+
+void Transmitter::onWoken(uint64_t wake) noexcept {
+  Lock lock(mutex_);
+  if (wake != latestWake_) return;
+  loopAwake_ = false;
+  sendNow(lock);
+}
+
+// The word that there is room comes through the thread that runs callbacks. In case a slow one
+// holds it, the sending loop also tries again by itself.
+void Transmitter::awaitRoom(Lock& lock) noexcept {
+  blocked_ = true;
+  const bool asksForRoom = !std::exchange(roomAwaited_, true);
+  const bool plansRetry = !std::exchange(retryPlanned_, true);
+  const std::shared_ptr<Connection> connection = connection_;
+  lock.unlock();
+  bool asked = true;
+  bool planned = true;
+  try {
+    if (asksForRoom) connection->awaitRoom();
+  } catch (const std::bad_alloc&) {
+    asked = false;
+  }
+  try {
+    if (plansRetry) {
+      sendingLoop_.postAfter(kRetryInterval, [this] {
+        Lock retry(mutex_);
+        retryPlanned_ = blocked_ = false;
+        sendNow(retry);
+      });
+    }
+  } catch (const std::bad_alloc&) {
+    planned = false;
+  }
+  if (asked && planned) return;
+  // The link's next tick tries again.
+  lock.lock();
+  if (!asked) roomAwaited_ = false;
+  if (!planned) retryPlanned_ = blocked_ = false;
+  lock.unlock();
 }
 
 }  // namespace kq::net

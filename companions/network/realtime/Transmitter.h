@@ -11,14 +11,20 @@
 namespace kq::net {
 
 // Gets queued messages into a connection. One that comes alone is sent by the thread that queued
-// it, which saves waking another. Those that come fast are left to the sending loop, and pile up
-// into batches while it is busy. That is not the loop that runs callbacks, so a slow one holds up
-// no write.
+// it, which saves waking another. Those that come fast are a burst: they are left to the sending
+// loop, woken once, which gathers them into large sends. That is not the loop that runs callbacks,
+// so a slow one holds up no write.
 //
-// It is guarded by its owner's mutex, which it releases while it sends.
+// It is guarded by its owner's mutex. The calls that may send or wake the loop take the owner's
+// lock and may return without it: no thread ever sends, posts or wakes another while holding it.
 class Transmitter {
  public:
   using Lock = std::unique_lock<std::mutex>;
+
+  // A burst is gathered until it has this many bytes, or its first has waited this long. Both are
+  // well above what a send costs, and well below any round trip.
+  static constexpr size_t kGatheredSize = 16 << 10;
+  static constexpr std::chrono::microseconds kGatheringTime{40};
 
   // `sendingLoop` must be stopped before this is destroyed.
   Transmitter(std::mutex& mutex, EventLoop& sendingLoop)
@@ -32,19 +38,23 @@ class Transmitter {
   wire::ByteQueue& queue() { return queued_; }
   size_t backlog() const { return queued_.size() + batch_.size() - batchSent_; }
 
-  // Neither waits for the network.
+  // Neither waits for the network. Both may release the lock.
   void sendNow(Lock& lock) noexcept;
+  // After appending: sends at once, or leaves it to the loop.
   void sendSoon(Lock& lock) noexcept;
 
-  void onRoom() noexcept;
+  void onRoom(Lock& lock) noexcept;
   // Gives back storage that isn't in use.
   void trim();
 
  private:
   using Clock = std::chrono::steady_clock;
 
-  void wakeSendingLoop() noexcept;
-  void awaitRoom() noexcept;
+  // Wakes the loop, at once or once a burst has gathered, unless it is awake already. Releases the
+  // lock if it must post.
+  void wakeSendingLoop(Lock& lock, bool atOnce) noexcept;
+  void onWoken(uint64_t wake) noexcept;
+  void awaitRoom(Lock& lock) noexcept;
 
   std::mutex& mutex_;
   EventLoop& sendingLoop_;
@@ -57,7 +67,11 @@ class Transmitter {
   bool blocked_ = false;  // The system took less than it was offered.
   bool roomAwaited_ = false;
   bool retryPlanned_ = false;
+  // The loop has a wake before it, at once or after gathering. A wake that is no longer the latest
+  // does nothing.
   bool loopAwake_ = false;
+  bool wakeIsImmediate_ = false;
+  uint64_t latestWake_ = 0;
   Clock::time_point lastSend_;
   std::condition_variable sendEnded_;
 };

@@ -26,7 +26,7 @@ void AsioLoop::run() {
 
 void AsioLoop::post(Task task) { asio::post(context_, std::move(task)); }
 
-void AsioLoop::postAfter(std::chrono::milliseconds delay, Task task) {
+void AsioLoop::postAfter(std::chrono::microseconds delay, Task task) {
   auto timer = std::make_shared<asio::steady_timer>(context_, delay);
   timer->async_wait([timer, task = std::move(task)](std::error_code) { task(); });
 }

@@ -15,7 +15,7 @@ class AsioLoop final : public EventLoop, public std::enable_shared_from_this<Asi
   ~AsioLoop() override { stop(); }
 
   void post(Task task) override;
-  void postAfter(std::chrono::milliseconds delay, Task task) override;
+  void postAfter(std::chrono::microseconds delay, Task task) override;
   bool isCurrent() const override;
   std::shared_ptr<Connection> connect(const vel::WideString& machine,
                                       ConnectionHandler& handler) override;

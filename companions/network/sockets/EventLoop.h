@@ -57,7 +57,7 @@ class EventLoop {
 
   // On any thread.
   virtual void post(Task task) = 0;
-  virtual void postAfter(std::chrono::milliseconds delay, Task task) = 0;
+  virtual void postAfter(std::chrono::microseconds delay, Task task) = 0;
   virtual bool isCurrent() const = 0;
 
   // On the loop's thread. The handler is not called from within.
