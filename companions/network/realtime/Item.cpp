@@ -19,8 +19,11 @@ uint32_t StateOf(std::optional<wire::Fault> fault) {
 
 Item::Item(std::shared_ptr<Network> network, Link& link, std::shared_ptr<Channel> channel,
            uint32_t bufferSize)
-    : network_(std::move(network)), link_(link), channel_(std::move(channel)) {
-  if (channel_->writes()) link_.outbox().setWriter(channel_->id(), bufferSize);
+    : network_(std::move(network)),
+      link_(link),
+      channel_(std::move(channel)),
+      writer_(channel_->writes() ? &link_.outbox().setWriter(channel_->id(), bufferSize)
+                                 : nullptr) {
   link_.add(channel_);
 }
 
@@ -34,7 +37,8 @@ Item::~Item() {
 
 HResult Item::write(const VarData* value) {
   if (!value) return hresult::kInvalidPointer;
-  return Guarded([&] { return link_.outbox().write(channel_->id(), *value); });
+  if (!writer_) return hresult::kReadOnlyItem;
+  return Guarded([&] { return link_.outbox().write(*writer_, *value); });
 }
 
 HResult Item::setRequest(const ItemRequest* request) {

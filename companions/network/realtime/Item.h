@@ -27,6 +27,7 @@ class Item final : public ComObject<IQuarnRealTimeItem> {
   const std::shared_ptr<Network> network_;
   Link& link_;
   const std::shared_ptr<Channel> channel_;
+  Outbox::Writer* const writer_;  // Null unless it writes.
 };
 
 }  // namespace kq::net

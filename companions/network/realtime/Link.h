@@ -9,6 +9,8 @@
 
 namespace kq::net {
 
+constexpr size_t kCacheLine = 64;
+
 // All items on one machine. While there are any it keeps a connection to that machine's engine, and
 // opens them anew each time it has had to connect again.
 class Link final : private ConnectionHandler {
@@ -47,10 +49,12 @@ class Link final : private ConnectionHandler {
 
   const vel::WideString machine_;
   EventLoop& loop_;
-  Outbox outbox_;
+  // On cache lines of its own: writers take its lock at every write, and the loop's thread reads
+  // this object at every message.
+  alignas(kCacheLine) Outbox outbox_;
 
   // Owned by the loop's thread.
-  std::unordered_map<wire::ItemId, Entry> items_;
+  alignas(kCacheLine) std::unordered_map<wire::ItemId, Entry> items_;
   std::shared_ptr<Connection> connection_;  // Null between attempts.
   bool connected_ = false;
   bool dialPlanned_ = false;

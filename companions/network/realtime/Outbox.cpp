@@ -24,35 +24,35 @@ uint64_t& Outbox::runOf(ItemId item) {
   return unanswered_.back().count;
 }
 
-void Outbox::setWriter(ItemId item, uint32_t bufferSize) {
+Outbox::Writer& Outbox::setWriter(ItemId item, uint32_t bufferSize) {
   const Lock lock(mutex_);
-  writers_[item].bufferSize = bufferSize;
+  Writer& writer = writers_.try_emplace(item, item).first->second;
+  writer.bufferSize = bufferSize;
+  return writer;
 }
 
-HResult Outbox::write(ItemId item, const VarData& value) {
+HResult Outbox::write(Writer& writer, const VarData& value) {
   const wire::OutgoingValue outgoing(value);
   if (outgoing.isTooLarge()) return hresult::kInvalidArgument;
-  const wire::Write message{item, {}};
+  const wire::Write message{writer.item, {}};
 
   Lock lock(mutex_);
   if (aborted_) return hresult::kAborted;
-  Writer* const writer = find(item);
-  if (!writer) return hresult::kReadOnlyItem;
-  const bool full = writer->hasBuffer() ? writer->held() >= writer->bufferSize
-                                        : transmitter_.backlog() > kMaxBacklog;
+  const bool full = writer.hasBuffer() ? writer.held() >= writer.bufferSize
+                                       : transmitter_.backlog() > kMaxBacklog;
   if (full) return hresult::kBufferFull;
 
-  if (writer->fault == Fault::None) {
-    uint64_t& run = runOf(item);
+  if (writer.fault == Fault::None) {
+    uint64_t& run = runOf(writer.item);
     wire::Append(transmitter_.queue(), message, outgoing);
     ++run;
-    ++writer->accepted;
+    ++writer.accepted;
     transmitter_.sendSoon(lock);
   } else {
-    if (!writer->hasBuffer()) return ResultOf(writer->fault);
-    wire::Append(writer->waiting, message, outgoing);
-    ++writer->waitingCount;
-    ++writer->accepted;
+    if (!writer.hasBuffer()) return ResultOf(writer.fault);
+    wire::Append(writer.waiting, message, outgoing);
+    ++writer.waitingCount;
+    ++writer.accepted;
   }
   return hresult::kOk;
 }
@@ -143,8 +143,8 @@ void Outbox::takeBackUnsent(Lock& lock) {
 }
 
 void Outbox::onRoom() {
-  const Lock lock(mutex_);
-  transmitter_.onRoom();
+  Lock lock(mutex_);
+  transmitter_.onRoom(lock);
 }
 
 void Outbox::onTick() {

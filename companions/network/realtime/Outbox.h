@@ -24,13 +24,17 @@ class Outbox {
     uint64_t count;
   };
 
+  // The account of one item's writes. It lasts until the item is removed from the link.
+  class Writer;
+
   explicit Outbox(EventLoop& sendingLoop) : transmitter_(mutex_, sendingLoop) {}
 
   // On any thread.
 
   // Makes an item a writer, or changes the size of its buffer. Below 2 it has none.
-  void setWriter(wire::ItemId item, uint32_t bufferSize);
-  HResult write(wire::ItemId item, const VarData& value);
+  Writer& setWriter(wire::ItemId item, uint32_t bufferSize);
+  // kBufferFull when the writer's buffer is full, or the link has more to send than it may hold.
+  HResult write(Writer& writer, const VarData& value);
   std::optional<BufferStatus> bufferStatus(wire::ItemId item) const;
   void sendNow();
   // Waits until the writes accepted so far are settled. Gives kTimedOut, kAborted, or the failure
@@ -68,10 +72,18 @@ class Outbox {
  private:
   using Lock = Transmitter::Lock;
 
-  struct Writer {
+ public:
+  class Writer {
+   public:
+    explicit Writer(wire::ItemId id) : item(id) {}
+
+   private:
+    friend class Outbox;
+
     bool hasBuffer() const { return bufferSize > 1; }
     uint64_t held() const { return accepted - answered; }
 
+    const wire::ItemId item;
     uint32_t bufferSize = 0;
     wire::Fault fault = wire::Fault::Disconnected;
     // Counts of writes, each of which trails the one before it.
@@ -83,6 +95,7 @@ class Outbox {
     uint64_t waitingCount = 0;
   };
 
+ private:
   Writer* find(wire::ItemId item);
   // The count to raise for the item's next writes.
   uint64_t& runOf(wire::ItemId item);

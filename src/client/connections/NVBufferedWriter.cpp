@@ -15,15 +15,12 @@ void NVBufferedWriter::put(const VarData& value, int32_t timeout) {
   } while (!tryPut(value, QRBErrorAborted));
 }
 
+// A full buffer refuses the write itself, so no separate look at it is needed.
 bool NVBufferedWriter::tryPut(const VarData& value, QRBError ifClosed) {
   const Lock lock = lockOpen(ifClosed);
-  BufferStatus status;
-  const HResult result = item().getBufferStatus(ItemBuffer::Write, &status);
-  if (result != hresult::kNotFound) {  // Which says that there is no limit.
-    ThrowIfFailed(result);
-    if (status.capacity >= kMinBufferSize && status.held >= status.capacity) return false;
-  }
-  ThrowIfFailed(item().write(&value));
+  const HResult result = item().write(&value);
+  if (result == hresult::kBufferFull) return false;
+  ThrowIfFailed(result);
   return true;
 }
 

@@ -43,7 +43,7 @@ TEST_P(Closing, EndsEndlessWaitsWhichHoldUpNoOtherHandle) {
       [](ScriptedItem& item) { return !item.state()->writes.empty(); });
   endsWait(
       BufferedWriter, [&](QRBConnection handle) { return QRBPutDataInBuffer(handle, one, -1); },
-      [](ScriptedItem& item) { return item.state()->bufferQueries > 0; });
+      [](ScriptedItem& item) { return item.state()->refusedWrites > 0; });
 }
 
 TEST_P(Closing, WaitsForARunningCallbackWhichMayStillUseTheLibrary) {

@@ -68,21 +68,20 @@ TEST_F(Writing, FlushesAfterEachWriteUnlessToldNotTo) {
   EXPECT_EQ(SetThroughList(nullptr, QRBAttributeFlushAfterWrite, 0), QRBErrorInvalidHandle);
 }
 
-TEST_F(Writing, AFullBufferRefusesOrTimesOutUnlessItHasNoLimit) {
+TEST_F(Writing, AFullBufferRefusesOrTimesOut) {
   Connection writer(BufferedWriter);
   fill(writer);
   EXPECT_EQ(QRBPutDataInBuffer(writer.handle, Number(9), QRBDoNotWait), -6372);
   EXPECT_EQ(QRBPutDataInBuffer(writer.handle, Number(9), 30), -6345);
   EXPECT_EQ(QRBPutDataInBuffer(writer.handle, Number(9), -3), -6393);
-  writer.item->state()->bufferResult = hresult::kNetworkError;
+  writer.item->state()->writeResult = hresult::kNetworkError;
   EXPECT_EQ(QRBPutDataInBuffer(writer.handle, Number(9), QRBWaitForever), -6377);
+  writer.item->state()->writeResult = hresult::kOk;
   EXPECT_EQ(writer.item->state()->writes.size(), 3U);
 
-  writer.item->state()->bufferResult = hresult::kNotFound;
+  writer.item->completeWrite();
   EXPECT_EQ(QRBPutDataInBuffer(writer.handle, Number(9), QRBDoNotWait), 0);
-  writer.item->state()->bufferResult = hresult::kOk;
-  writer.item->state()->request.bufferSize = 1;
-  EXPECT_EQ(QRBPutDataInBuffer(writer.handle, Number(9), QRBDoNotWait), 0);
+  EXPECT_EQ(writer.item->state()->writes.size(), 4U);
 }
 
 TEST_F(Writing, AWaitingPutHoldsUpNeitherACallbackNorItsData) {
@@ -90,7 +89,7 @@ TEST_F(Writing, AWaitingPutHoldsUpNeitherACallbackNorItsData) {
   fill(writer);
   const Number data(9);
   auto put = InBackground([&] { return QRBPutDataInBuffer(writer.handle, data, QRBWaitForever); });
-  ASSERT_TRUE(WaitUntil([&] { return writer.item->state()->bufferQueries > 4; }));
+  ASSERT_TRUE(WaitUntil([&] { return writer.item->state()->refusedWrites > 4; }));
 
   EXPECT_EQ(QRBSetScalarDataValue(data, QRBTypeDouble, 10.0), 0);
   writer.inCallback = [&] { EXPECT_EQ(writer.attribute(QRBAttributeBufferCount), 3U); };

@@ -8,14 +8,23 @@
 namespace kq::test {
 namespace {
 
+// A write buffer of fewer values is none.
+constexpr uint32_t kMinWriteBuffer = 2;
+
 class Item final : public ComObject<IQuarnRealTimeItem> {
  public:
   explicit Item(std::shared_ptr<ScriptedItem> script) : script_(std::move(script)) {}
   ~Item() override { script_->release(); }
 
+  // As the real layer does, a full write buffer refuses the write.
   HResult write(const VarData* value) override {
     const auto state = script_->state();
     if (Failed(state->writeResult)) return state->writeResult;
+    const uint32_t capacity = state->request.bufferSize;
+    if (capacity >= kMinWriteBuffer && state->unsentWrites >= capacity) {
+      ++state->refusedWrites;
+      return hresult::kBufferFull;
+    }
     state->writes.push_back(*value);
     ++state->unsentWrites;
     return hresult::kOk;
@@ -46,7 +55,6 @@ class Item final : public ComObject<IQuarnRealTimeItem> {
 
   HResult getBufferStatus(ItemBuffer buffer, BufferStatus* status) override {
     const auto state = script_->state();
-    ++state->bufferQueries;
     const auto readable = static_cast<uint32_t>(state->readBuffer.size());
     *status = {buffer == ItemBuffer::Read ? readable : state->unsentWrites,
                state->request.bufferSize};

@@ -41,7 +41,7 @@ class ScriptedItem {
     std::deque<Sample> readBuffer;
     std::vector<VarData> writes;
     uint32_t unsentWrites = 0;
-    int bufferQueries = 0;
+    int refusedWrites = 0;  // Those that a full buffer refused.
     bool released = false;
 
     // A failure here is the result of that call.
