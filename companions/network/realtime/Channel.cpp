@@ -95,7 +95,7 @@ void Channel::silence() {
   Lock lock(mutex_);
   silenced_ = true;
   if (notifyingThread_ == std::this_thread::get_id()) return;
-  notified_.wait(lock, [&] { return notifyingThread_ == std::thread::id(); });
+  notified_.wait(lock, [&] { return notifyingThread_.load() == std::thread::id(); });
   receiver = std::move(receiver_);
 }
 
@@ -123,13 +123,17 @@ void Channel::onStatus(Fault fault) {
   if (fault == Fault::None) {
     fault_ = fault;
     notify(lock, [&] { receiver_->OnItemAcknowledged(context_, 0); });
+    lock.lock();
     notify(lock,
            [&] { receiver_->OnItemStateChanged(context_, ItemState::Connected, hresult::kOk, 0); });
-    if (announcementOwed) announce(lock);
+    if (!announcementOwed) return;
+    lock.lock();
+    announce(lock);
   } else {
     store(FailureAfter(current_, fault));
     fault_ = fault;
     announce(lock);
+    lock.lock();
     notify(lock,
            [&] { receiver_->OnItemStateChanged(context_, ItemState::Failed, ResultOf(fault), 0); });
   }
@@ -138,7 +142,10 @@ void Channel::onStatus(Fault fault) {
 void Channel::onWritesDone(uint64_t count, HResult result) {
   Lock lock(mutex_);
   if (!(access_ & ItemRequest::WriteCompletion)) return;
-  for (; count > 0; --count) notify(lock, [&] { receiver_->OnWriteComplete(context_, 0, result); });
+  for (; count > 0; --count) {
+    notify(lock, [&] { receiver_->OnWriteComplete(context_, 0, result); });
+    lock.lock();
+  }
 }
 
 void Channel::onDeliveryOn() {
@@ -162,7 +169,7 @@ void Channel::dropOverflow() {
 }
 
 void Channel::announce(Lock& lock) {
-  if (!delivers()) return;
+  if (!delivers()) return lock.unlock();
   notify(lock, [&] {
     receiver_->OnDataUpdate(context_, current_.present, &current_.value, current_.quality,
                             current_.serverError, &current_.timestamp);
@@ -171,13 +178,14 @@ void Channel::announce(Lock& lock) {
 
 template <class Call>
 void Channel::notify(Lock& lock, Call call) {
-  if (silenced_) return;
-  notifyingThread_ = std::this_thread::get_id();
   lock.unlock();
-  call();
+  notifyingThread_ = std::this_thread::get_id();
+  if (!silenced_) call();
+  notifyingThread_ = std::thread::id();
+  if (!silenced_) return;
   lock.lock();
-  notifyingThread_ = {};
-  if (silenced_) notified_.notify_all();
+  notified_.notify_all();
+  lock.unlock();
 }
 
 }  // namespace kq::net

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -59,7 +60,7 @@ class Channel {
   bool delivers() const { return (access_ & ItemRequest::Deliver) != 0; }
   void store(Sample sample);
   void dropOverflow();
-  // These release the lock while the receiver runs.
+  // These release the lock, and return without it.
   void announce(Lock& lock);
   template <class Call>
   void notify(Lock& lock, Call call);
@@ -70,7 +71,8 @@ class Channel {
   const bool buffersReads_;
   void* const context_;
 
-  // Guards all below. Only the link's thread changes `current_`, so a notice can point at it.
+  // Guards all below but the handshake. Only the link's thread changes `current_`, so a notice can
+  // point at it.
   mutable std::mutex mutex_;
   uint16_t access_;
   uint32_t bufferSize_;
@@ -83,9 +85,12 @@ class Channel {
   Sample lastTaken_;
   bool overflowed_ = false;
 
-  ComPtr<IQuarnRealTimeReceiver3> receiver_;
-  bool silenced_ = false;
-  std::thread::id notifyingThread_;
+  ComPtr<IQuarnRealTimeReceiver3> receiver_;  // Taken away once silenced.
+
+  // The handshake between a notification and `silence`, which keeps the lock off a value's way: each
+  // side says what it does before it looks at the other's word. `notified_` goes with the mutex.
+  std::atomic<bool> silenced_ = false;
+  std::atomic<std::thread::id> notifyingThread_;
   std::condition_variable notified_;
 };
 

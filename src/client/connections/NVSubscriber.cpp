@@ -22,16 +22,23 @@ void NVSubscriber::onConnected(const std::optional<QuarnData>& latest) {
   flush();
 }
 
-void NVSubscriber::onValue(const QuarnData& notice, Lock& lock) {
+void NVSubscriber::onValue(const QuarnData& notice, Lock& lock) { pass(notice, lock); }
+
+void NVSubscriber::onLiveValue(const QuarnData& notice) {
+  Lock none;
+  pass(notice, none);
+}
+
+// The notice is what a read of the item would give, since the item has no buffer.
+void NVSubscriber::pass(const QuarnData& notice, Lock& lock) {
   if (!onData_) return;
   DataHandles::Owned first;
   if (held_) first = DataHandles::Owned(*std::exchange(held_, std::nullopt));
-  QuarnData data = readItemOr(notice);
-  const bool admitted = admit(data);
+  const bool admitted = admit(notice);
   lock.release();
 
   if (first.get()) deliver(onData_, std::move(first));
-  if (admitted) deliver(onData_, DataHandles::Owned(std::move(data)));
+  if (admitted) deliver(onData_, DataHandles::Owned(notice.clone()));
 }
 
 bool NVSubscriber::admit(const QuarnData& data) {

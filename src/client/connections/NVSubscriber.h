@@ -19,14 +19,18 @@ class NVSubscriber final : public QuarnEndPoint {
  private:
   void onConnected(const std::optional<QuarnData>& latest) override;
   void onValue(const QuarnData& notice, Lock& lock) override;
+  void onLiveValue(const QuarnData& notice) override;
   void getOwnAttribute(QRBConnectionAttribute attribute, void* value) override;
 
+  // Hands the held value out first, if there is one, and then the notice's if it is admitted.
+  void pass(const QuarnData& notice, Lock& lock);
   // Whether the caller is to see this value, the next in order.
   bool admit(const QuarnData& data);
 
   const QRBDataCallback onData_;
 
-  // Guarded by the lock.
+  // Set while connecting under the lock, and afterwards changed only by the notifications, which
+  // come one at a time and need no lock for it.
   std::optional<QuarnData> held_;
   std::optional<QuarnData> expectedRepeat_;  // The latest value, until the repeat has come.
   bool hasDelivered_ = false;

@@ -166,6 +166,7 @@ void QuarnEndPoint::onStateChanged(uint32_t state, HResult result) {
 }
 
 void QuarnEndPoint::onData(const QuarnData& notice) {
+  if (isConnected()) return onLiveValue(notice);
   Lock lock = this->lock();
   if (phase_ == Phase::Connecting) {
     recordFailure(notice);
@@ -173,6 +174,11 @@ void QuarnEndPoint::onData(const QuarnData& notice) {
   } else if (isConnected()) {
     onValue(notice, lock);
   }
+}
+
+void QuarnEndPoint::onLiveValue(const QuarnData& notice) {
+  Lock lock = this->lock();
+  if (isConnected()) onValue(notice, lock);
 }
 
 void QuarnEndPoint::recordFailure(const QuarnData& notice) {

@@ -91,6 +91,9 @@ class QuarnEndPoint : public std::enable_shared_from_this<QuarnEndPoint> {
   virtual void onConnected(const std::optional<QuarnData>& /*latest*/) { setDelivery(false); }
   // A data notice after connecting. Releases the lock before it calls back.
   virtual void onValue(const QuarnData& /*notice*/, Lock& /*lock*/) {}
+  // The same, for one that came while the connection was connected already: this one takes the lock
+  // if the kind needs it.
+  virtual void onLiveValue(const QuarnData& notice);
   virtual void onAborted() noexcept {}
   // These throw QRBErrorInvalidConnectionAttribute for what the kind lacks.
   virtual void getOwnAttribute(QRBConnectionAttribute attribute, void* value);
