@@ -555,7 +555,8 @@ QRB_API QRBError QRBDisposeBrowser(QRBBrowser browser);
 
 /* Fetches the listing of `path`: this machine and the registered ones for null or "", the running
  * processes for \\machine, and the folders and variables for \\machine\process or a folder in it.
- */
+ * A listing of more than 1,048,576 items, or of more than 512 MiB of names and values, gives
+ * QRBErrorCacheOverflow; one that isn't whole 30 s after the call gives QRBErrorTimedOut. */
 QRB_API QRBError QRBBrowse(QRBBrowser browser, const char* path);
 
 /* Takes the listing's next item and gives QRBItemFound, or QRBSuccess when none is left.

@@ -79,7 +79,7 @@ class Browser final : public ComObject<IQuarnBrowser> {
     listing_.clear();
     next_ = 0;
     const HResult result = Guarded([&] { return List(*session_, path, listing_); });
-    if (Failed(result)) listing_.clear();
+    if (Failed(result)) listing_ = {};  // The room too, which a listing of many items took.
     return result;
   }
 
