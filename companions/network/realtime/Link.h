@@ -55,6 +55,7 @@ class Link final : private ConnectionHandler {
   bool connected_ = false;
   bool dialPlanned_ = false;
   std::chrono::milliseconds backOff_;
+  std::chrono::steady_clock::time_point connectedSince_;
 };
 
 }  // namespace kq::net
