@@ -184,8 +184,8 @@ enum { QRBStatusConnecting = 1, QRBStatusConnected = 2, QRBStatusDisconnected = 
 typedef void (*QRBDataCallback)(QRBConnection connection, QRBData data, void* context);
 
 /* The status has changed since the connection was created; `error` is the reason for a loss. A lost
- * connection comes back by itself: the library dials again after 20 ms, and after twice as long
- * each time that a link has ended within 5 s of its start, up to once a second. */
+ * connection comes back by itself: the library dials again after 20 ms, and waits twice as long
+ * after each attempt that fails or link that lasts less than 5 s, up to 1 s. */
 typedef void (*QRBStatusCallback)(QRBConnection connection, QRBConnectionStatus status,
                                   QRBError error, void* context);
 
