@@ -184,7 +184,8 @@ enum { QRBStatusConnecting = 1, QRBStatusConnected = 2, QRBStatusDisconnected = 
 typedef void (*QRBDataCallback)(QRBConnection connection, QRBData data, void* context);
 
 /* The status has changed since the connection was created; `error` is the reason for a loss. A lost
- * connection comes back by itself. */
+ * connection comes back by itself: the library dials again after 20 ms, and waits twice as long
+ * after each attempt that fails or link that lasts less than 5 s, up to 1 s. */
 typedef void (*QRBStatusCallback)(QRBConnection connection, QRBConnectionStatus status,
                                   QRBError error, void* context);
 
@@ -555,7 +556,8 @@ QRB_API QRBError QRBDisposeBrowser(QRBBrowser browser);
 
 /* Fetches the listing of `path`: this machine and the registered ones for null or "", the running
  * processes for \\machine, and the folders and variables for \\machine\process or a folder in it.
- */
+ * A listing of more than 1,048,576 items, or of more than 512 MiB of names and values, gives
+ * QRBErrorCacheOverflow; one that isn't whole 30 s after the call gives QRBErrorTimedOut. */
 QRB_API QRBError QRBBrowse(QRBBrowser browser, const char* path);
 
 /* Takes the listing's next item and gives QRBItemFound, or QRBSuccess when none is left.

@@ -18,6 +18,7 @@ constexpr HResult kServiceNotRunning = MakeHResult(0x8ABC0011);
 constexpr HResult kConnectTimedOut = MakeHResult(0x8ABC0012);
 constexpr HResult kSocketsNotStarted = MakeHResult(0x8ABC0013);
 constexpr HResult kNetworkError = MakeHResult(0x8ABC0019);
+constexpr HResult kCacheOverflow = MakeHResult(0x8ABC001A);
 constexpr HResult kIncorrectData = MakeHResult(0x8ABC001C);
 constexpr HResult kBufferFull = MakeHResult(0x8ABC001F);
 constexpr HResult kReadOnlyItem = MakeHResult(0x8ABC0020);

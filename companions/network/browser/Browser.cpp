@@ -78,8 +78,8 @@ class Browser final : public ComObject<IQuarnBrowser> {
     if (!path) return hresult::kInvalidPointer;
     listing_.clear();
     next_ = 0;
-    const HResult result = Guarded([&] { return List(*session_, path, listing_); });
-    if (Failed(result)) listing_.clear();
+    const HResult result = GuardedHResult([&] { return List(*session_, path, listing_); });
+    if (Failed(result)) listing_ = {};  // The room too, which a listing of many items took.
     return result;
   }
 
@@ -91,7 +91,7 @@ class Browser final : public ComObject<IQuarnBrowser> {
   HResult nextItem(uint32_t fields, BrowseItem* item) override {
     if (!item) return hresult::kInvalidPointer;
     if (next_ == listing_.size()) return hresult::kFail;
-    return Guarded([&] {
+    return GuardedHResult([&] {
       *item = Describe(listing_[next_], fields);
       ++next_;
       return hresult::kOk;

@@ -8,8 +8,10 @@
 namespace kq::net {
 namespace {
 
-// A silent engine is noticed much sooner. This ends a slow name server or an endless listing.
+// A silent engine is noticed much sooner. This ends a slow name server or a listing that trickles.
 constexpr std::chrono::seconds kLongestListing{30};
+
+using Deadline = std::chrono::steady_clock::time_point;
 
 class Request final : private ConnectionHandler {
  public:
@@ -24,10 +26,10 @@ class Request final : private ConnectionHandler {
     if (connection_) connection_->close();
   }
 
-  HResult ask(const vel::WideString& machine) {
+  HResult ask(const vel::WideString& machine, Deadline deadline) {
     std::future<HResult> result = result_.get_future();
     loop_->post([this, machine] { connection_ = loop_->connect(machine, *this); });
-    if (result.wait_for(kLongestListing) != std::future_status::ready) return hresult::kTimedOut;
+    if (result.wait_until(deadline) != std::future_status::ready) return hresult::kTimedOut;
     return result.get();
   }
 
@@ -40,19 +42,27 @@ class Request final : private ConnectionHandler {
   }
 
   void onMessage(const wire::EngineMessage& message) override {
-    if (const auto* end = std::get_if<wire::BrowseEnd>(&message)) {
-      connection_->close();
-      return result_.set_value(ResultOf(end->fault));
-    }
+    if (const auto* end = std::get_if<wire::BrowseEnd>(&message))
+      return finish(ResultOf(end->fault));
     const auto* entry = std::get_if<wire::BrowseEntry>(&message);
     if (!entry) throw wire::ProtocolError("no part of a listing");
+    // Measured before the value is decoded, so that the one too many costs no memory.
+    bytes_ += entry->name.size() * sizeof(char16_t) + entry->value.size();
+    if (listing_.size() == kMostListingEntries || bytes_ > kMostListingBytes)
+      return finish(hresult::kCacheOverflow);
     listing_.push_back({entry->kind, entry->name, wire::ReceivedValue(entry->value)});
+  }
+
+  void finish(HResult result) {
+    connection_->close();
+    result_.set_value(result);
   }
 
   void onLost(wire::Fault fault) override { result_.set_value(ResultOf(fault)); }
 
   // Owned by the loop's thread until it is stopped.
   Listing& listing_;
+  size_t bytes_ = 0;  // Of the names and values that have come.
   wire::ByteQueue unsent_;
   std::promise<HResult> result_;
   const std::shared_ptr<EventLoop> loop_;
@@ -63,9 +73,10 @@ class Request final : private ConnectionHandler {
 
 HResult FetchListing(ISession& session, const vel::WideString& machine, const vel::WideString& path,
                      Listing& listing) {
+  const Deadline deadline = std::chrono::steady_clock::now() + kLongestListing;
   const wire::Browse question{path};
   if (wire::EncodedSize(question) > wire::kMaxPlainSize) return hresult::kInvalidPath;
-  const HResult result = Request(session, question, listing).ask(machine);
+  const HResult result = Request(session, question, listing).ask(machine, deadline);
   return result == hresult::kInvalidURL ? hresult::kInvalidPath : result;
 }
 

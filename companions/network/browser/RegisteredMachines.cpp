@@ -11,7 +11,7 @@ using vel::osdep::RegKey;
 
 template <class Use>
 bool WithMachinesKey(Use use) {
-  return Succeeded(net::Guarded([&] {
+  return Succeeded(net::GuardedHResult([&] {
     RegKey key(RegKey::CurrentUser, uR"(Quarn\Browser Machines)", /*readOnly=*/false,
                /*create=*/true);
     use(key);

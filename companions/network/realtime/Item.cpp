@@ -29,7 +29,7 @@ Item::Item(std::shared_ptr<Network> network, Link& link, std::shared_ptr<Channel
 
 Item::~Item() {
   channel_->silence();
-  Guarded([&] {
+  GuardedHResult([&] {
     link_.remove(channel_->id());
     return hresult::kOk;
   });
@@ -38,12 +38,12 @@ Item::~Item() {
 HResult Item::write(const VarData* value) {
   if (!value) return hresult::kInvalidPointer;
   if (!writer_) return hresult::kReadOnlyItem;
-  return Guarded([&] { return link_.outbox().write(*writer_, *value); });
+  return GuardedHResult([&] { return link_.outbox().write(*writer_, *value); });
 }
 
 HResult Item::setRequest(const ItemRequest* request) {
   if (!request) return hresult::kInvalidPointer;
-  return Guarded([&] {
+  return GuardedHResult([&] {
     const HResult result = channel_->setRequest(
         *request, [&](const wire::SetDelivery& change) { link_.setDelivery(change); });
     if (Succeeded(result) && channel_->writes() && (request->mask & ItemRequest::BufferSize))

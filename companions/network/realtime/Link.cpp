@@ -11,6 +11,10 @@ using wire::ItemId;
 
 constexpr std::chrono::milliseconds kFirstBackOff = 20ms;
 constexpr std::chrono::milliseconds kLongestBackOff = 1s;
+// Only a link that has lasted this long starts the back-off afresh: an engine that answers well
+// and then fails each link can't keep a client dialling at the shortest wait.
+constexpr std::chrono::milliseconds kSteadyLink = 5s;
+static_assert(kSteadyLink >= kLongestBackOff);
 
 // How long the buffer of a released item waits for its variable to come back. Values that a program
 // let go of long ago should not turn up in a plant.
@@ -58,6 +62,7 @@ void Link::close() noexcept {
 
 void Link::onConnected() {
   connected_ = true;
+  connectedSince_ = std::chrono::steady_clock::now();
   outbox_.attach(connection_);
   for (const auto& [item, entry] : items_) outbox_.send(entry.channel->openMessage());
 }
@@ -72,7 +77,6 @@ void Link::onMessage(const wire::EngineMessage& message) {
       finishWrites(run, ResultOf(done->fault));
     }
   } else if (const auto* status = std::get_if<wire::Status>(&message)) {
-    backOff_ = kFirstBackOff;
     outbox_.setFault(status->item, status->fault);
     if (Channel* const channel = find(status->item)) channel->onStatus(status->fault);
   } else {
@@ -112,6 +116,8 @@ void Link::dialLater() {
 }
 
 void Link::hangUp() {
+  if (connected_ && std::chrono::steady_clock::now() - connectedSince_ >= kSteadyLink)
+    backOff_ = kFirstBackOff;
   if (connection_) connection_->close();
   connection_.reset();
   connected_ = false;

@@ -59,6 +59,7 @@ class Link final : private ConnectionHandler {
   bool connected_ = false;
   bool dialPlanned_ = false;
   std::chrono::milliseconds backOff_;
+  std::chrono::steady_clock::time_point connectedSince_;
 };
 
 }  // namespace kq::net

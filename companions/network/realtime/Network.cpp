@@ -58,7 +58,7 @@ void Network::shutDown() noexcept {
       const std::lock_guard lock(mutex_);
       isShutDown_ = true;
     }
-    Guarded([&] { return awaitWrites(std::chrono::steady_clock::now() + kLastWritesTime); });
+    GuardedHResult([&] { return awaitWrites(std::chrono::steady_clock::now() + kLastWritesTime); });
     if (loop_) loop_->stop();
     if (sendingLoop_) sendingLoop_->stop();
     for (const auto& link : links_) link->close();

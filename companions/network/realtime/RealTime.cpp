@@ -38,7 +38,7 @@ class RealTime final : public ComObject<IQuarnRealTime> {
                      IUnknown** item) override {
     if (!url || !request || !item) return hresult::kInvalidPointer;
     *item = nullptr;
-    return Guarded([&] {
+    return GuardedHResult([&] {
       const std::optional<vel::WideString> machine = MachineOf(url);
       if (!machine) return hresult::kInvalidURL;
       Link* const link = network_->linkTo(*machine);
@@ -53,7 +53,7 @@ class RealTime final : public ComObject<IQuarnRealTime> {
   }
 
   HResult flush(uint32_t milliseconds) override {
-    return Guarded([&] { return network_->flush(milliseconds); });
+    return GuardedHResult([&] { return network_->flush(milliseconds); });
   }
 
  private:
@@ -70,7 +70,7 @@ bool NewQuarnRealTime(uint32_t, kq::IUnknown* receiver, kq::IUnknown** object) {
   *object = nullptr;
   ComPtr<IQuarnRealTimeReceiver3> listener;
   if (Failed(Query(*receiver, listener))) return false;
-  return Succeeded(net::Guarded([&] {
+  return Succeeded(net::GuardedHResult([&] {
     std::shared_ptr<net::Network> network = net::Network::start();
     if (!network) return hresult::kSocketsNotStarted;
     *object = MakeComObject<net::RealTime>(std::move(network), std::move(listener)).detach();

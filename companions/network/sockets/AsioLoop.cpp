@@ -20,6 +20,8 @@ void AsioLoop::run() {
       // Reporting it would need memory too.
     } catch (const std::exception& error) {
       vel::ReportUnexpectedException(error);
+    } catch (...) {
+      // Of a type that can't be reported. It ends only its task all the same.
     }
   }
 }

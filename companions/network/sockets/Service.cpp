@@ -20,7 +20,7 @@ class Session final : public ComObject<ISession> {
 ComPtr<ISession> TryNewSession() noexcept {
   try {
     return MakeComObject<Session>();
-  } catch (const std::exception&) {
+  } catch (...) {
     return nullptr;
   }
 }
@@ -60,7 +60,7 @@ bool JoinQuarnSockets(const std::weak_ptr<ServiceUser>& user, ISession** session
   serviceUsers->push_back(user);
   *session = ComPtr<ISession>(serviceSession).detach();
   return true;
-} catch (const std::bad_alloc&) {
+} catch (...) {
   return false;
 }
 

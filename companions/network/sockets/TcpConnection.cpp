@@ -18,7 +18,7 @@ constexpr size_t kReceiveSize = 64 << 10;
 std::optional<uint32_t> Resolve(const vel::WideString& machine) {
   try {
     return vel::osdep::GetRemoteHostAddress(machine);
-  } catch (const std::exception&) {
+  } catch (...) {
     return std::nullopt;
   }
 }
@@ -32,7 +32,7 @@ auto TcpConnection::then(void (TcpConnection::*step)(Arguments...)) {
       if (self->handler_) ((*self).*step)(arguments...);
     } catch (const wire::ProtocolError&) {
       self->fail(Fault::ProtocolViolation);
-    } catch (const std::exception&) {
+    } catch (...) {
       self->fail(Fault::Disconnected);
     }
   };

@@ -9,6 +9,8 @@
 #include "kq/vel/DLLAlloc.h"
 #include "kq/vel/osdep/HostName.h"
 #include "kq/vel/osdep/SysString.h"
+#include "network/browser/Listing.h"
+#include "support/Bytes.h"
 
 namespace kq::net {
 namespace {
@@ -65,6 +67,39 @@ TEST_F(BrowserLibrary, AListingIsWholeOrFails) {
   engine_.stopListening();
   EXPECT_EQ(browser_->browse(uR"(\\.)"), hresult::kServiceNotRunning);
   EXPECT_EQ(browser_->browse(u"p"), hresult::kInvalidPath);
+}
+
+// An engine may send a listing without end; the caller's memory is not to follow it.
+TEST_F(BrowserLibrary, AListingBeyondItsLimitsFails) {
+  const test::Bytes large(64 << 20, 1);
+  const struct {
+    size_t entries;  // Beside the one variable of browseWith.
+    VarData value;
+    HResult result;
+  } cases[] = {
+      {kMostListingEntries - 1, VarData(), hresult::kOk},
+      {kMostListingEntries, VarData(), hresult::kCacheOverflow},
+      {kMostListingBytes / large.size(), VarData::newRaw(large.data(), large.size()),
+       hresult::kCacheOverflow},
+  };
+  for (const auto& [entries, value, result] : cases) {
+    const auto sendListing = [&] {
+      wire::ByteQueue batch;
+      for (size_t i = 0; i < entries; ++i) {
+        wire::Append(batch, wire::BrowseEntry{BrowseKind::Variable, u"w", {}},
+                     wire::OutgoingValue(value));
+        if (batch.size() < (1 << 20) && i + 1 < entries) continue;
+        // False once the library has hung up.
+        if (!engine_.peer().sendBytes(batch.bytes())) return;
+        batch.clear();
+      }
+      engine_.peer().send(wire::BrowseEnd{});
+    };
+    EXPECT_EQ(browseWith(sendListing), result) << entries;
+    if (Failed(result)) {
+      EXPECT_TRUE(names().empty());
+    }
+  }
 }
 
 TEST_F(BrowserLibrary, OutlivesTheSocketService) {

@@ -168,6 +168,24 @@ TEST_F(RealTimeLayer, ReconnectsAfterGarbageAndAnnouncesTheCurrentValue) {
   expect({"acknowledged", "state 17 0", "value 5"});
 }
 
+// A good answer doesn't make up for the failure that follows it.
+TEST_F(RealTimeLayer, AnEngineThatFailsEachLinkAtOnceIsDialledNoMoreOftenThanTheBackOffAllows) {
+  using namespace std::chrono;
+  // The waits of 20, 40, ... 640 ms, then 1 s, add up to more than 3 s after the eighth attempt.
+  constexpr auto kWindow = 3s;
+  constexpr int kMostAttempts = 8;
+  const auto end = steady_clock::now() + kWindow;
+  const Item item = create(kSubscriber);
+  int attempts = 0;
+  for (; engine_.accept(std::max(duration_cast<milliseconds>(end - steady_clock::now()), 0ms));
+       ++attempts) {
+    engine_.peer().send(wire::Status{engine_.expect<wire::Open>().item, Fault::None});
+    engine_.peer().send(wire::BrowseEnd{});
+  }
+  EXPECT_GE(attempts, 1);
+  EXPECT_LE(attempts, kMostAttempts);
+}
+
 TEST_F(RealTimeLayer, EachFailureGivesItsQualityFirstAndTheStateAgrees) {
   const auto stateOf = [](const Item& item) {
     uint32_t state = 0;

@@ -18,12 +18,16 @@ class ScriptedEngine {
 
   // Takes the next connection, and returns its greeting.
   void accept() {
+    if (!accept(kDeadline)) throw std::runtime_error("nobody connected");
+  }
+  // The same, false when nobody connects within `patience`.
+  bool accept(std::chrono::milliseconds patience) {
     asio::ip::tcp::socket socket(context_);
     std::error_code error;
-    if (!WaitUntil([&] { return acceptor_.accept(socket, error), !error; }))
-      throw std::runtime_error("nobody connected");
+    if (!WaitUntil([&] { return acceptor_.accept(socket, error), !error; }, patience)) return false;
     peer_.emplace(std::move(socket));
     peer_->send(expect<wire::Hello>());
+    return true;
   }
 
   template <class Message>
