@@ -100,7 +100,7 @@ void Link::dial() {
   if (connection_ || items_.empty()) return;
   try {
     connection_ = loop_.connect(machine_, *this);
-  } catch (const std::exception&) {
+  } catch (...) {
     onLost(Fault::Disconnected);
   }
 }
