@@ -7,11 +7,13 @@
 #include <unordered_map>
 
 #include "engine/catalog/Value.h"
-#include "network/wire/Messages.h"
+#include "network/wire/Codec.h"
 
 namespace kq::engine {
 
 struct Sample {
+  wire::SharedUpdate encoded() const { return {quality, timestamp, value.bytes()}; }
+
   uint64_t quality = 0;
   vel::AbsTime timestamp;
   Value value;

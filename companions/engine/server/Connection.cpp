@@ -27,8 +27,9 @@ uint32_t AddressOf(const tcp::socket& socket) {
 
 }  // namespace
 
-Connection::Connection(Loop& loop, Variables& variables, tcp::socket socket, Seats::Seat seat)
-    : Peer(loop, variables, AddressOf(socket)),
+Connection::Connection(Loop& loop, Variables& variables, Checker& checker, tcp::socket socket,
+                       Seats::Seat seat)
+    : Peer(loop, variables, checker, AddressOf(socket)),
       seat_(std::move(seat)),
       socket_(std::move(socket)),
       timer_(loop.context()) {}
@@ -60,8 +61,11 @@ void Connection::receive() {
 
 void Connection::onReceived(size_t count) {
   input_.commit(count);
-  handleAll(input_);
-  receive();
+  if (handleAll(input_)) receive();
+}
+
+void Connection::resume() {
+  if (handleAll(input_)) receive();
 }
 
 void Connection::send(Output& output) {

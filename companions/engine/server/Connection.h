@@ -11,7 +11,8 @@ namespace kq::engine {
 // A peer on a TCP socket. It is owned by the events that it waits for.
 class Connection final : public Peer {
  public:
-  Connection(Loop& loop, Variables& variables, asio::ip::tcp::socket socket, Seats::Seat seat);
+  Connection(Loop& loop, Variables& variables, Checker& checker, asio::ip::tcp::socket socket,
+             Seats::Seat seat);
   ~Connection() { closeSocket(); }
 
   void start() noexcept;
@@ -24,6 +25,7 @@ class Connection final : public Peer {
   void receive();
   void onReceived(size_t count);
   void send(Output& output) override;
+  void resume() override;
   void onRoom();
   void awaitTick();
   void onTick();

@@ -54,8 +54,8 @@ void Item::review() {
   report(fault);
 }
 
-void Item::onWritten(const Sample& sample) noexcept {
-  if (isOpen()) peer_.attempt([&] { send(sample); });
+void Item::onWritten(const Sample& sample, const wire::SharedUpdate& update) noexcept {
+  if (isOpen()) peer_.attempt([&] { send(sample, update); });
 }
 
 void Item::onLost(Fault fault) noexcept {
@@ -68,8 +68,10 @@ void Item::onChecked(uint64_t round, bool succeeded) noexcept {
   peer_.attempt([&] { wasLookedUp_ ? review() : report(Fault::ConfigurationUnreadable); });
 }
 
-void Item::send(const Sample& sample) {
-  if (delivers_ && mayRead_) peer_.output().addUpdate(id_, epoch_, sample);
+void Item::send(const Sample& sample) { send(sample, sample.encoded()); }
+
+void Item::send(const Sample& sample, const wire::SharedUpdate& update) {
+  if (delivers_ && mayRead_) peer_.output().addUpdate(id_, epoch_, sample, update);
 }
 
 void Item::report(Fault fault) {

@@ -28,12 +28,13 @@ class Item final : private Variable::Watcher {
   size_t cost() const { return cost_; }
 
  private:
-  void onWritten(const Sample& sample) noexcept override;
+  void onWritten(const Sample& sample, const wire::SharedUpdate& update) noexcept override;
   void onLost(wire::Fault fault) noexcept override;
   void onChecked(uint64_t round, bool succeeded) noexcept override;
 
   bool isOpen() const { return status_ == wire::Fault::None; }
   void send(const Sample& sample);
+  void send(const Sample& sample, const wire::SharedUpdate& update);
   void report(wire::Fault fault);
 
   const wire::ItemId id_;

@@ -16,7 +16,12 @@ constexpr size_t kBacklogLimit = Output::kLimit - (2 << 20);
 }  // namespace
 
 void Output::addUpdate(wire::ItemId item, wire::Epoch epoch, const Sample& sample) {
-  if (backlog_.empty() && batchHasRoom()) return batchUpdate(item, epoch, sample);
+  addUpdate(item, epoch, sample, sample.encoded());
+}
+
+void Output::addUpdate(wire::ItemId item, wire::Epoch epoch, const Sample& sample,
+                       const wire::SharedUpdate& update) {
+  if (backlog_.empty() && batchHasRoom()) return batchUpdate(item, epoch, sample.value, update);
   hold({item, epoch, std::nullopt, sample});
 }
 
@@ -67,7 +72,7 @@ void Output::refillBatch() {
       if (notice.status) {
         wire::Append(batch_, wire::Status{notice.item, *notice.status});
       } else {
-        batchUpdate(notice.item, notice.epoch, notice.sample);
+        batchUpdate(notice.item, notice.epoch, notice.sample.value, notice.sample.encoded());
       }
     } else if (!listing_.empty()) {
       const ListingEntry& entry = listing_.front();
@@ -92,9 +97,12 @@ void Output::batch(Message message, const Value& value) {
   tail_ = value;
 }
 
-void Output::batchUpdate(wire::ItemId item, wire::Epoch epoch, const Sample& sample) {
-  batch(wire::Update{item, epoch, sample.quality, sample.timestamp, {}}, sample.value);
-  if (tail_.size() != 0) tailItem_ = item;
+void Output::batchUpdate(wire::ItemId item, wire::Epoch epoch, const Value& value,
+                         const wire::SharedUpdate& update) {
+  if (value.size() <= kLargestCopiedValue) return update.appendTo(batch_, item, epoch);
+  update.appendHeadTo(batch_, item, epoch);
+  tail_ = value;
+  tailItem_ = item;
 }
 
 void Output::hold(Backlog::Notice notice) {

@@ -32,6 +32,9 @@ class Output {
   static constexpr size_t kLimit = 32 << 20;
 
   void addUpdate(wire::ItemId item, wire::Epoch epoch, const Sample& sample);
+  // The same, with the sample encoded already for all its receivers.
+  void addUpdate(wire::ItemId item, wire::Epoch epoch, const Sample& sample,
+                 const wire::SharedUpdate& update);
   void addStatus(wire::ItemId item, wire::Fault fault);
   void addWriteOutcome(wire::Fault fault);
   void addListing(std::list<ListingEntry> entries, wire::Fault fault);
@@ -55,7 +58,8 @@ class Output {
   void refillBatch();
   template <class Message>
   void batch(Message message, const Value& value);
-  void batchUpdate(wire::ItemId item, wire::Epoch epoch, const Sample& sample);
+  void batchUpdate(wire::ItemId item, wire::Epoch epoch, const Value& value,
+                   const wire::SharedUpdate& update);
   void hold(Backlog::Notice notice);
 
   wire::ByteQueue batch_;

@@ -1,6 +1,7 @@
 #include "engine/server/Peer.h"
 
 #include "engine/catalog/Path.h"
+#include "network/wire/ValueFrame.h"
 
 namespace kq::engine {
 namespace {
@@ -10,28 +11,37 @@ using wire::Fault;
 // Room for some 200,000 items.
 constexpr size_t kMaxItemsCost = 128 << 20;
 
+// A written value beyond this is checked on the checker's thread, since that takes long.
+constexpr size_t kLargestCheckedHere = 1 << 20;
+
 }  // namespace
 
-Peer::Peer(Loop& loop, Variables& variables, uint32_t address)
+Peer::Peer(Loop& loop, Variables& variables, Checker& checker, uint32_t address)
     : loop_(loop),
       variables_(variables),
+      checker_(checker),
       clearance_(std::make_shared<Clearance>(address, loop.mailbox(),
                                              [this] { attempt([&] { onRightsChanged(); }); })) {}
 
-void Peer::handleAll(Input& input) {
+bool Peer::handleAll(Input& input) {
+  if (awaitsCheck_) return false;
   if (!hasGreeted_) {
     const std::optional<size_t> size = input.nextSize();
     if (size && size != wire::EncodedSize(wire::Hello())) throw wire::ProtocolError("no greeting");
   }
   const vel::AbsTime now = vel::AbsTime::now();
   bool hasWritten = false;
-  while (const std::optional<wire::ClientMessage> message = input.take()) {
+  while (!awaitsCheck_) {
+    const std::optional<wire::ClientMessage> message = input.take();
+    if (!message) break;
     if (std::holds_alternative<wire::Hello>(*message) == hasGreeted_)
       throw wire::ProtocolError("the greeting comes first, and once");
     std::visit(
         [&]<class Message>(const Message& fields) {
           if constexpr (std::same_as<Message, wire::Write>) {
-            output_.addWriteOutcome(write(fields, input, now));
+            const std::optional<Fault> outcome = write(fields, input, now);
+            if (!outcome) return;
+            output_.addWriteOutcome(*outcome);
             hasWritten = true;
           } else {
             handle(fields);
@@ -41,6 +51,7 @@ void Peer::handleAll(Input& input) {
   }
   // Only now, so that the subscribers get their values before the writer gets its answer.
   if (hasWritten) output();
+  return !awaitsCheck_;
 }
 
 void Peer::fail() noexcept {
@@ -52,6 +63,7 @@ void Peer::flush() noexcept {
   hasNews_ = false;
   attempt([&] { send(output_); });
   if (!hasFailed_) return;
+  lastFound_ = {0, nullptr};
   items_.clear();
   listing_.reset();
   hangUp();
@@ -78,6 +90,7 @@ void Peer::handle(const wire::Close& close) {
   const Item* const item = find(close.item);
   if (!item) return;
   itemsCost_ -= item->cost();
+  lastFound_ = {0, nullptr};
   items_.erase(close.item);
   output_.forget(close.item);
 }
@@ -98,18 +111,51 @@ void Peer::handle(const wire::Browse& browse) {
   });
 }
 
-Fault Peer::write(const wire::Write& write, Input& input, vel::AbsTime now) {
+std::optional<Fault> Peer::write(const wire::Write& write, Input& input, vel::AbsTime now) {
   const Item* const item = find(write.item);
   if (!item) return Fault::NoSuchVariable;
   if (const Fault fault = item->writeFault(); fault != Fault::None) return fault;
+  if (write.value.size() > kLargestCheckedHere) {
+    checkElsewhere(write.item, input.keep(write.value));
+    return std::nullopt;
+  }
   if (!wire::HoldsValue(write.value)) return Fault::InvalidValue;
   item->variable().write(input.keep(write.value), now);
   return Fault::None;
 }
 
+// The value's last copy must go on this thread, so the checker hands it back.
+void Peer::checkElsewhere(wire::ItemId item, Value value) {
+  awaitsCheck_ = true;
+  checker_.run([peer = weak_from_this(), mailbox = loop_.mailbox(), item,
+                value = std::move(value)]() mutable {
+    const bool holdsValue = wire::HoldsValue(value.bytes());
+    mailbox->post([peer, item, value = std::move(value), holdsValue] {
+      if (const std::shared_ptr<Peer> owner = peer.lock())
+        owner->attempt([&] { owner->onChecked(item, value, holdsValue); });
+    });
+  });
+}
+
+// Nothing else of the peer's has been handled meanwhile, so its item is still open; its rights may
+// have changed.
+void Peer::onChecked(wire::ItemId item, const Value& value, bool holdsValue) {
+  awaitsCheck_ = false;
+  const Item* const written = find(item);
+  Fault outcome = written ? written->writeFault() : Fault::NoSuchVariable;
+  if (outcome == Fault::None && !holdsValue) outcome = Fault::InvalidValue;
+  if (outcome == Fault::None) written->variable().write(value, vel::AbsTime::now());
+  output_.addWriteOutcome(outcome);
+  output();
+  resume();
+}
+
 Item* Peer::find(wire::ItemId item) {
+  if (lastFound_.second && lastFound_.first == item) return lastFound_.second;
   const auto entry = items_.find(item);
-  return entry == items_.end() ? nullptr : &entry->second;
+  if (entry == items_.end()) return nullptr;
+  lastFound_ = {item, &entry->second};
+  return &entry->second;
 }
 
 void Peer::onRightsChanged() {

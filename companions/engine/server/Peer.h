@@ -4,6 +4,7 @@
 #include <optional>
 #include <unordered_map>
 
+#include "engine/server/Checker.h"
 #include "engine/server/Clearance.h"
 #include "engine/server/Input.h"
 #include "engine/server/Item.h"
@@ -37,11 +38,12 @@ class Peer : public Loop::Sender, public std::enable_shared_from_this<Peer> {
 
  protected:
   // `address` is in network byte order.
-  Peer(Loop& loop, Variables& variables, uint32_t address);
+  Peer(Loop& loop, Variables& variables, Checker& checker, uint32_t address);
   ~Peer() = default;
 
-  // Handles the messages that have arrived whole.
-  void handleAll(Input& input);
+  // Handles the messages that have arrived whole. False while a large value is checked on the
+  // checker's thread: the peer's further messages wait for that, and `resume` comes after it.
+  bool handleAll(Input& input);
   bool hasGreeted() const { return hasGreeted_; }
   void refreshRights() { clearance_->refresh(); }
   void fail() noexcept;
@@ -49,6 +51,8 @@ class Peer : public Loop::Sender, public std::enable_shared_from_this<Peer> {
   // Sends as much as goes without waiting.
   virtual void send(Output& output) = 0;
   virtual void hangUp() noexcept = 0;
+  // Goes on from where handleAll stopped.
+  virtual void resume() = 0;
 
  private:
   void flush() noexcept final;
@@ -58,7 +62,10 @@ class Peer : public Loop::Sender, public std::enable_shared_from_this<Peer> {
   void handle(const wire::SetDelivery& change);
   void handle(const wire::Close& close);
   void handle(const wire::Browse& browse);
-  wire::Fault write(const wire::Write& write, Input& input, vel::AbsTime now);
+  // Nothing while the value is checked elsewhere.
+  std::optional<wire::Fault> write(const wire::Write& write, Input& input, vel::AbsTime now);
+  void checkElsewhere(wire::ItemId item, Value value);
+  void onChecked(wire::ItemId item, const Value& value, bool holdsValue);
 
   Item* find(wire::ItemId item);
   void onRightsChanged();
@@ -66,13 +73,17 @@ class Peer : public Loop::Sender, public std::enable_shared_from_this<Peer> {
 
   Loop& loop_;
   Variables& variables_;
+  Checker& checker_;
   const std::shared_ptr<Clearance> clearance_;
   Output output_;
   std::unordered_map<wire::ItemId, Item> items_;
+  // The item that was found last, for a run of writes to it. Cleared when an item goes.
+  std::pair<wire::ItemId, Item*> lastFound_{0, nullptr};
   size_t itemsCost_ = 0;
   std::shared_ptr<Listing> listing_;  // The catalog's until `listingWasRead_`.
   bool listingWasRead_ = false;
   bool hasGreeted_ = false;
+  bool awaitsCheck_ = false;
   bool hasNews_ = false;
   bool hasFailed_ = false;
 };

@@ -16,9 +16,11 @@ constexpr std::chrono::milliseconds kPauseAfterFailure{100};
 // Owned by the event that it waits for.
 class Listener : public std::enable_shared_from_this<Listener> {
  public:
-  Listener(Loop& loop, Variables& variables, Seats& seats, const tcp::endpoint& endpoint)
+  Listener(Loop& loop, Variables& variables, Checker& checker, Seats& seats,
+           const tcp::endpoint& endpoint)
       : loop_(loop),
         variables_(variables),
+        checker_(checker),
         seats_(seats),
         acceptor_(loop.context(), endpoint.protocol()),
         pause_(loop.context()) {
@@ -47,7 +49,8 @@ class Listener : public std::enable_shared_from_this<Listener> {
 
   void welcome(tcp::socket socket, Seats::Seat seat) {
     try {
-      std::make_shared<Connection>(loop_, variables_, std::move(socket), std::move(seat))->start();
+      std::make_shared<Connection>(loop_, variables_, checker_, std::move(socket), std::move(seat))
+          ->start();
     } catch (const std::exception&) {
       // It has left already, or there is no memory for it.
     }
@@ -55,6 +58,7 @@ class Listener : public std::enable_shared_from_this<Listener> {
 
   Loop& loop_;
   Variables& variables_;
+  Checker& checker_;
   Seats& seats_;
   tcp::acceptor acceptor_;
   asio::steady_timer pause_;
@@ -72,7 +76,8 @@ Server::Server(const address_v4& address, uint16_t port) {
 void Server::listen(const address_v4& address, uint16_t port) {
   const std::string endpoint = address.to_string() + ':' + std::to_string(port);
   try {
-    std::make_shared<Listener>(loop_, variables_, seats_, tcp::endpoint(address, port))->accept();
+    std::make_shared<Listener>(loop_, variables_, checker_, seats_, tcp::endpoint(address, port))
+        ->accept();
   } catch (const std::system_error& error) {
     throw std::runtime_error(endpoint + ": " + error.code().message());
   }

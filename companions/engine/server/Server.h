@@ -5,6 +5,7 @@
 
 #include <asio/ip/address_v4.hpp>
 
+#include "engine/server/Checker.h"
 #include "engine/server/Loop.h"
 #include "engine/server/Seats.h"
 #include "engine/server/Variables.h"
@@ -28,6 +29,8 @@ class Server {
  private:
   void listen(const asio::ip::address_v4& address, uint16_t port);
 
+  // Destroyed after the loop has stopped, and with it the peers that use it.
+  Checker checker_;
   Loop loop_;
   Variables variables_{loop_.mailbox()};
   Seats seats_{platform::HandleLimit()};

@@ -28,7 +28,9 @@ void Variable::remove(Watcher& watcher) noexcept {
 void Variable::write(Value value, vel::AbsTime now) noexcept {
   store(std::move(value), DataQuality::Good, now);
   wasWritten_ = true;
-  for (Watcher* watcher : watchers_) watcher->onWritten(sample_);
+  if (watchers_.empty()) return;
+  const wire::SharedUpdate update = sample_.encoded();
+  for (Watcher* watcher : watchers_) watcher->onWritten(sample_, update);
 }
 
 // A configuration that can't be read changes nothing: values go on flowing under the last rights.

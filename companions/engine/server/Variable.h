@@ -16,7 +16,8 @@ class Variable {
   // No call may add or remove a watcher.
   class Watcher {
    public:
-    virtual void onWritten(const Sample& sample) noexcept = 0;
+    // `update` is the sample, encoded once for all watchers.
+    virtual void onWritten(const Sample& sample, const wire::SharedUpdate& update) noexcept = 0;
     // The value is gone, and with it the variable that the watcher knew.
     virtual void onLost(wire::Fault fault) noexcept = 0;
     // The configuration was consulted in that round, or could not be read.

@@ -43,14 +43,26 @@ HResult Outbox::write(Writer& writer, const VarData& value) {
   if (full) return hresult::kBufferFull;
 
   if (writer.fault == Fault::None) {
+    // The run is made first, so that nothing can fail once the write is queued.
+    const size_t runs = unanswered_.size();
     uint64_t& run = runOf(writer.item);
-    wire::Append(transmitter_.queue(), message, outgoing);
+    bool appended = false;
+    try {
+      appended = wire::Append(transmitter_.queue(), message, outgoing);
+    } catch (...) {
+      if (unanswered_.size() > runs) unanswered_.pop_back();
+      throw;
+    }
+    if (!appended) {
+      if (unanswered_.size() > runs) unanswered_.pop_back();
+      return hresult::kInvalidArgument;
+    }
     ++run;
     ++writer.accepted;
     transmitter_.sendSoon(lock);
   } else {
     if (!writer.hasBuffer()) return ResultOf(writer.fault);
-    wire::Append(writer.waiting, message, outgoing);
+    if (!wire::Append(writer.waiting, message, outgoing)) return hresult::kInvalidArgument;
     ++writer.waitingCount;
     ++writer.accepted;
   }

@@ -1,7 +1,8 @@
 #include "network/wire/Codec.h"
 
+#include <cstring>
+
 #include "kq/vel/exception/Exceptions.h"
-#include "kq/vel/flex/FdMeasure.h"
 
 namespace kq::wire {
 namespace {
@@ -77,6 +78,40 @@ void OutgoingValue::encode(std::span<uint8_t> room) const {
   value_.serialize(cursor, cursor + room.size(), size(), VarData::kCompact);
 }
 
+SharedUpdate::SharedUpdate(uint64_t quality, const vel::AbsTime& timestamp, ValueBytes value)
+    : value_(value) {
+  uint8_t* cursor = stamp_.data();
+  const uint8_t* const end = cursor + stamp_.size();
+  vel::Serialize(quality, cursor, end);
+  vel::Serialize(timestamp, cursor, end);
+}
+
+std::span<uint8_t> SharedUpdate::appendHead(ByteQueue& out, ItemId item, Epoch epoch,
+                                            size_t after) const {
+  const size_t size = kLeadSize + kStampSize + value_.size();
+  const size_t roomSize = kLeadSize + kStampSize + after;
+  const std::span<uint8_t> room = out.prepare(roomSize).first(roomSize);
+  uint8_t* cursor = room.data();
+  const uint8_t* const end = cursor + room.size();
+  vel::Serialize(static_cast<uint32_t>(size - sizeof(uint32_t)), cursor, end);
+  vel::Serialize(Update::kType, cursor, end);
+  vel::Serialize(item, cursor, end);
+  vel::Serialize(epoch, cursor, end);
+  vel::SerializeBytes(stamp_.data(), stamp_.size(), cursor, end);
+  out.commit(kLeadSize + kStampSize);
+  return room.subspan(kLeadSize + kStampSize);
+}
+
+void SharedUpdate::appendTo(ByteQueue& out, ItemId item, Epoch epoch) const {
+  const std::span<uint8_t> room = appendHead(out, item, epoch, value_.size());
+  if (!value_.empty()) std::memcpy(room.data(), value_.data(), value_.size());
+  out.commit(value_.size());
+}
+
+void SharedUpdate::appendHeadTo(ByteQueue& out, ItemId item, Epoch epoch) const {
+  appendHead(out, item, epoch, 0);
+}
+
 std::optional<size_t> MessageSize(std::span<const uint8_t> bytes) {
   if (bytes.size() < kHeaderSize) return std::nullopt;
   const uint8_t* cursor = bytes.data();
@@ -112,24 +147,6 @@ std::optional<VarData> DecodeValue(ValueBytes bytes) {
   }
   if (cursor != end) return std::nullopt;
   return value;
-}
-
-bool HoldsValue(ValueBytes bytes) {
-  const uint8_t* cursor = bytes.data();
-  const uint8_t* const end = cursor + bytes.size();
-  try {
-    if (static_cast<VarDataType>(vel::Deserialize<uint32_t>(cursor, end)) ==
-        VarDataType::FlexData) {
-      const uint8_t* const buffer = cursor;
-      if (std::cmp_equal(vel::Deserialize<uint32_t>(cursor, end), end - buffer)) {
-        vel::fd::CheckBuffer(buffer, end);
-        return true;
-      }
-    }
-  } catch (const vel::Exception&) {
-    return false;
-  }
-  return DecodeValue(bytes).has_value();
 }
 
 VarData ReceivedValue(ValueBytes bytes) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <concepts>
 #include <cstdint>
 #include <optional>
@@ -9,6 +10,7 @@
 #include "kq/vel/Serialization.h"
 #include "network/wire/ByteQueue.h"
 #include "network/wire/Messages.h"
+#include "network/wire/ValueFrame.h"
 #include "quarn/hxstatic/VarData.h"
 
 // Messages as bytes: [u32 length of the rest][u8 type][fields].
@@ -77,15 +79,40 @@ class OutgoingValue {
   uint64_t size_;
 };
 
-// Appends `message` with `value` in place of its own, which is empty.
+// Appends `message` with `value` in place of its own, which is empty. False, and nothing appended,
+// for a value that would decode to more than kMaxDecodedSize.
 template <class Message>
-void Append(ByteQueue& out, const Message& message, const OutgoingValue& value) {
+bool Append(ByteQueue& out, const Message& message, const OutgoingValue& value) {
   const size_t head = EncodedSize(message);
   const std::span<uint8_t> room = out.prepare(head + value.size());
   Encode(message, room.first(head), value.size());
   value.encode(room.subspan(head, value.size()));
+  if (!HoldsValue(room.subspan(head, value.size()))) return false;
   out.commit(head + value.size());
+  return true;
 }
+
+// An Update as each of its receivers gets it, but for the item and epoch of each: all else is
+// encoded once, and copied.
+class SharedUpdate {
+ public:
+  SharedUpdate(uint64_t quality, const vel::AbsTime& timestamp, ValueBytes value);
+
+  // What Append of the Update would append.
+  void appendTo(ByteQueue& out, ItemId item, Epoch epoch) const;
+  // The same without the value, which the caller sends after it.
+  void appendHeadTo(ByteQueue& out, ItemId item, Epoch epoch) const;
+
+ private:
+  static constexpr size_t kLeadSize = kHeaderSize + sizeof(ItemId) + sizeof(Epoch);
+  static constexpr size_t kStampSize = sizeof(uint64_t) + vel::AbsTime::kSerializedSize;
+
+  // Gives the room that follows the head.
+  std::span<uint8_t> appendHead(ByteQueue& out, ItemId item, Epoch epoch, size_t after) const;
+
+  std::array<uint8_t, kStampSize> stamp_;
+  ValueBytes value_;
+};
 
 // The size of the message that `bytes` begin with; nothing until its header has arrived. Throws
 // ProtocolError for an unknown type, or a length that a message of that type can't have.
@@ -101,8 +128,6 @@ std::optional<ItemId> ItemWrittenBy(std::span<const uint8_t> message);
 
 // The value that is all of `bytes`; nothing when they hold none.
 std::optional<VarData> DecodeValue(ValueBytes bytes);
-// Whether it would give one. A FlexData, however large, is checked where it lies.
-bool HoldsValue(ValueBytes bytes);
 // DecodeValue for an engine's bytes, which it has checked: Null for none, else ProtocolError.
 VarData ReceivedValue(ValueBytes bytes);
 
