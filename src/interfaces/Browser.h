@@ -76,4 +76,6 @@ HOSKEL_EXPORT bool NewQuarnBrowser(kq::IUnknown* session, kq::IQuarnBrowserRecei
 // The machines that a listing of \\ shows beside this one.
 HOSKEL_EXPORT bool KTP_RegisterBrowserMachine(const char16_t* machine);
 HOSKEL_EXPORT bool KTP_UnregisterBrowserMachine(const char16_t* machine);
+// Fills the empty `machines`. False when the list can't be read, std::bad_alloc when memory runs
+// out.
 HOSKEL_EXPORT bool KTP_GetBrowserMachines(kq::vel::Vector<kq::vel::WideString>* machines);

@@ -28,7 +28,8 @@ struct HostRecord {
   std::vector<uint32_t> addresses;
 };
 
-// Both may wait for a name server.
+// Both may wait for a name server. The empty or null name is this machine's own, as HostName
+// gives it.
 std::optional<HostRecord> FindHostByName(const char* name);
 std::optional<HostRecord> FindHostByAddress(uint32_t address);
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "kq/vel/osdep/HostInfo.h"
 #include "kq/vel/osdep/RegKey.h"
 #include "platform/Hosts.h"
 #include "security/AccessToken.h"
@@ -129,6 +130,11 @@ TEST(ACL, AnUnresolvableHostIsSkippedUnlessTheListIsStrict) {
   const uint32_t address = ParseAddress("127.0.0.1");
   EXPECT_EQ(MakeACL(hosts).hostRights(address), AccessRights(1, 0));
   EXPECT_EQ(MakeACL(hosts, {}, true).hostRights(address), AccessRights::allDenied());
+}
+
+TEST(ACL, AnEmptyHostIsThisMachineEvenInAStrictList) {
+  const uint32_t address = vel::osdep::GetRemoteHostAddress(u"");
+  EXPECT_EQ(MakeACL({{u"", {1, 0}}}, {}, true).hostRights(address), AccessRights(1, 0));
 }
 
 TEST(ACL, AUsersOwnEntriesTakeThePlaceOfThoseOfTheGroups) {

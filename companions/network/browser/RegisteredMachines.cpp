@@ -1,4 +1,7 @@
 #include "interfaces/Browser.h"
+
+#include <new>
+
 #include "kq/vel/osdep/RegKey.h"
 #include "network/Guarded.h"
 
@@ -10,13 +13,13 @@ using namespace kq;
 using vel::osdep::RegKey;
 
 template <class Use>
-bool WithMachinesKey(Use use) {
-  return Succeeded(net::GuardedHResult([&] {
+HResult WithMachinesKey(Use use) {
+  return net::GuardedHResult([&] {
     RegKey key(RegKey::CurrentUser, uR"(Quarn\Browser Machines)", /*readOnly=*/false,
                /*create=*/true);
     use(key);
     return hresult::kOk;
-  }));
+  });
 }
 
 // No path could name a machine with a backslash.
@@ -26,13 +29,18 @@ bool IsMachineName(vel::WideView name) { return !name.empty() && name.find(u'\\'
 
 bool KTP_RegisterBrowserMachine(const char16_t* machine) {
   return IsMachineName(machine) &&
-         WithMachinesKey([&](RegKey& key) { key.setString(machine, u""); });
+         Succeeded(WithMachinesKey([&](RegKey& key) { key.setString(machine, u""); }));
 }
 
 bool KTP_UnregisterBrowserMachine(const char16_t* machine) {
-  return IsMachineName(machine) && WithMachinesKey([&](RegKey& key) { key.deleteValue(machine); });
+  return IsMachineName(machine) &&
+         Succeeded(WithMachinesKey([&](RegKey& key) { key.deleteValue(machine); }));
 }
 
 bool KTP_GetBrowserMachines(vel::Vector<vel::WideString>* machines) {
-  return machines && WithMachinesKey([&](RegKey& key) { *machines = key.valueNames(); });
+  if (!machines) return false;
+  const HResult result = WithMachinesKey([&](RegKey& key) { *machines = key.valueNames(); });
+  // The caller tells running out of memory from a list that can't be read.
+  if (result == hresult::kOutOfMemory) throw std::bad_alloc();
+  return Succeeded(result);
 }

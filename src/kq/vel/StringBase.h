@@ -163,8 +163,9 @@ class StringBase {
   uint32_t findFirstOf(Text set, uint32_t start = 0) const noexcept {
     return index(view().find_first_of(set, start));
   }
+  // An empty set gives the start, even one beyond the length.
   uint32_t findFirstNotOf(Text set, uint32_t start = 0) const noexcept {
-    return index(view().find_first_not_of(set, start));
+    return set.empty() ? start : index(view().find_first_not_of(set, start));
   }
   uint32_t findLastOf(Text set, uint32_t start = npos) const noexcept {
     return index(view().find_last_of(set, start));

@@ -52,6 +52,12 @@ std::optional<std::string> ComputerName() {
 }
 
 std::optional<HostRecord> FindHostByName(const char* name) {
+  std::optional<std::string> own;
+  if (!name || *name == '\0') {
+    own = HostName();
+    if (!own || own->empty()) return {};
+    name = own->c_str();
+  }
   return Lookup([&](auto... rest) { return gethostbyname2_r(name, AF_INET, rest...); });
 }
 

@@ -1,6 +1,8 @@
 #include "interfaces/Browser.h"
 
+#include <algorithm>
 #include <future>
+#include <new>
 
 #include <gtest/gtest.h>
 
@@ -11,6 +13,7 @@
 #include "kq/vel/osdep/SysString.h"
 #include "network/browser/Listing.h"
 #include "support/Bytes.h"
+#include "support/allocation/FailEachAllocation.h"
 
 namespace kq::net {
 namespace {
@@ -54,6 +57,29 @@ TEST_F(BrowserLibrary, TheRootHasThisMachineAndEachRegisteredOneOnce) {
 
   ASSERT_EQ(browser_->browse(uR"(\\)"), hresult::kOk);
   EXPECT_EQ(names(), (std::vector<std::u16string>{local, u"rig"}));
+}
+
+TEST(RegisteredMachines, RunningOutOfMemoryIsNoUnreadableList) {
+  // What FailEachAllocation asks of a call that was refused memory, and what else it may return.
+  constexpr int32_t kOutOfMemory = -6394;
+  constexpr int32_t kUnreadable = -1;
+  ASSERT_TRUE(KTP_RegisterBrowserMachine(u"rig"));
+  vel::Vector<vel::WideString> machines;
+  test::FailEachAllocation({
+      .call = [&]() -> int32_t {
+        try {
+          return KTP_GetBrowserMachines(&machines) ? 0 : kUnreadable;
+        } catch (const std::bad_alloc&) {
+          return kOutOfMemory;
+        }
+      },
+      .afterFailure = [&] { EXPECT_TRUE(machines.empty()); },
+      .afterSuccess =
+          [&] {
+            EXPECT_NE(std::find(machines.begin(), machines.end(), u"rig"), machines.end());
+            vel::Vector<vel::WideString>().swap(machines);
+          },
+  });
 }
 
 TEST_F(BrowserLibrary, AListingIsWholeOrFails) {

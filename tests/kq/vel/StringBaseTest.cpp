@@ -134,8 +134,9 @@ TEST(String, SearchesExactly) {
       {text.rfind("bc", 3), 1},         {text.rfind(""), kNone},
       {AnsiString().rfind('a'), kNone}, {text.findFirstOf("cA"), 2},
       {text.findFirstOf(""), kNone},    {text.findFirstNotOf("ab"), 2},
-      {text.findFirstNotOf("", 4), 4},  {text.findLastOf("aA", 99), 3},
-      {text.findLastNotOf('c'), 4},     {text.findLastNotOf(""), 5},
+      {text.findFirstNotOf("", 4), 4},  {text.findFirstNotOf("", 9), 9},
+      {text.findLastOf("aA", 99), 3},   {text.findLastNotOf('c'), 4},
+      {text.findLastNotOf(""), 5},
   };
   for (size_t i = 0; i < std::size(results); ++i)
     EXPECT_EQ(results[i][0], results[i][1]) << "case " << i;

@@ -1,5 +1,7 @@
 #include "kq/vel/osdep/CodePage.h"
 
+#include <iterator>
+
 #include "kq/vel/NumericCast.h"
 #include "kq/vel/osdep/OSException.h"
 #include "platform/Text.h"
@@ -24,7 +26,8 @@ std::basic_string<To> Convert(TextView<From> text, AnsiView encodingName,
   const uint32_t codePage = _GetCodePageID(encodingName);
   if (text.empty()) return {};
 
-  const auto length = NumericCast<int32_t>(text.size());
+  // The system takes the length as a signed count, as the distance between the range's ends.
+  const auto length = NumericCast<int32_t>(std::ssize(text));
   const int32_t needed = convert(codePage, text.data(), length, nullptr, 0);
   if (needed == 0) throw WithLocation(WinError(), sites.measuringFailed);
   std::basic_string<To> result(static_cast<size_t>(needed), To());

@@ -5,6 +5,7 @@
 #include <clocale>
 #include <cwchar>
 #include <cwctype>
+#include <iterator>
 
 #include "kq/vel/NumericCast.h"
 #include "kq/vel/osdep/OSException.h"
@@ -21,10 +22,16 @@ const Char* Characters(TextView<Char> text) {
   return text.empty() ? &kNul : text.data();
 }
 
+// The system takes a length as a signed count, as the distance between the range's ends.
+template <class Char>
+int32_t SystemLength(TextView<Char> text) {
+  return NumericCast<int32_t>(std::ssize(text));
+}
+
 template <class Char>
 int CompareWhole(TextView<Char> a, TextView<Char> b) {
-  return ComparisonSign(platform::CompareTextNoCase(Characters(a), NumericCast<int32_t>(a.size()),
-                                                    Characters(b), NumericCast<int32_t>(b.size())));
+  return ComparisonSign(
+      platform::CompareTextNoCase(Characters(a), SystemLength(a), Characters(b), SystemLength(b)));
 }
 
 size_t FirstCharacterLength(WideView /*text*/) { return 1; }
@@ -82,7 +89,7 @@ int CompareNoCase(AnsiView a, AnsiView b, const OSVersion& version) {
 
 std::string NoCaseKey(WideView text) {
   std::string key;
-  if (!platform::MakeNoCaseKey(Characters(text), NumericCast<int32_t>(text.size()), key))
+  if (!platform::MakeNoCaseKey(Characters(text), SystemLength(text), key))
     throw WithLocation(WinError());
   return key;
 }

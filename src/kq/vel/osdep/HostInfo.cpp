@@ -122,9 +122,10 @@ uint32_t GetRemoteHostAddress(const WideString& name) {
   auto address = LiteralAddress(name);
   if (!address) {
     if (IsLocalHostName(name)) return kLoopbackAddress;
-    // Windows would take the empty name for this machine's.
-    const auto host =
-        name.empty() ? std::nullopt : platform::FindHostByName(AnsiString(name).c_str());
+    // The empty name, which is never local, is looked up too: it stands for this machine's own
+    // entry. Nothing may have started the socket library for it yet.
+    const SocketInit sockets;
+    const auto host = platform::FindHostByName(AnsiString(name).c_str());
     if (!host || host->addresses.empty()) throw WithLocation(NotResolvedException(), kUnknownName);
     address = host->addresses.front();
   }

@@ -33,6 +33,13 @@ TEST(CodePage, ConvertsALongDoubleByteText) {
   EXPECT_EQ(WideToAnsi(u"a\u0E01b", "cp932"), "a?b");
 }
 
+TEST(CodePage, RefusesATextLongerThanTheSystemTakes) {
+  // The length is refused before any of these characters is read.
+  constexpr size_t kTooLong = size_t{INT32_MAX} + 1;
+  EXPECT_TRUE(ThrowsAt<OutOfRange>("NumericCast", 67, [] { WideToAnsi(WideView(u"", kTooLong)); }));
+  EXPECT_TRUE(ThrowsAt<OutOfRange>("NumericCast", 67, [] { AnsiToWide(AnsiView("", kTooLong)); }));
+}
+
 TEST(CodePage, StopsAtTheNulOrTheMaximumLength) {
   const char unterminated[] = {'a', 'b'};
   EXPECT_EQ(AnsiToWide(unterminated, 2), u"ab");

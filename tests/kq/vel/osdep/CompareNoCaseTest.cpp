@@ -6,11 +6,15 @@
 #include <gtest/gtest.h>
 
 #include "kq/vel/StringBase.h"
+#include "kq/vel/exception/Exceptions.h"
 #include "kq/vel/osdep/OSVersion.h"
 #include "support/AnsiLetters.h"
+#include "support/Throws.h"
 
 namespace kq::vel::osdep {
 namespace {
+
+using test::ThrowsAt;
 
 int Sign(int number) { return (number > 0) - (number < 0); }
 
@@ -61,6 +65,16 @@ TEST(CompareNoCase, ComparesNarrowTexts) {
     EXPECT_EQ(CompareNoCase(a, b), order) << b;
     EXPECT_EQ(CompareNoCase(AnsiView(a), AnsiView(b), OSVersion{5, 0}), order) << b;
   }
+}
+
+TEST(CompareNoCase, RefusesATextLongerThanTheSystemTakes) {
+  // The length is refused before any of these characters is read.
+  constexpr size_t kTooLong = size_t{INT32_MAX} + 1;
+  const WideView wide(u"", kTooLong);
+  const AnsiView narrow("", kTooLong);
+  EXPECT_TRUE(ThrowsAt<OutOfRange>("NumericCast", 67, [&] { CompareNoCase(u"a", wide); }));
+  EXPECT_TRUE(ThrowsAt<OutOfRange>("NumericCast", 67, [&] { CompareNoCase(narrow, "a"); }));
+  EXPECT_TRUE(ThrowsAt<OutOfRange>("NumericCast", 67, [&] { NoCaseKey(wide); }));
 }
 
 TEST(CompareUnitsNoCase, GivesTheDifferenceOfLengthsForAPrefix) {

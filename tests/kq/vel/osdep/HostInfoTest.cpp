@@ -161,16 +161,25 @@ TEST(HostResolution, WhateverMeansThisMachineIsLoopback) {
 
 TEST(HostResolution, ThrowsForWhatCannotBeResolved) {
   ConfigureMachineName(Unresolvable());
-  for (const WideString& name : {Unresolvable(u'y'), WideString()}) {
-    EXPECT_TRUE(ThrowsAt<NotResolvedException>("GetRemoteHostAddress", 67,
-                                               [&] { GetRemoteHostAddress(name); }));
-  }
+  EXPECT_TRUE(ThrowsAt<NotResolvedException>("GetRemoteHostAddress", 67,
+                                             [&] { GetRemoteHostAddress(Unresolvable(u'y')); }));
   const std::pair<AnsiString, uint32_t> cases[] = {
       {"", 94}, {AnsiString(513, '1'), 94}, {"localhost", 102}, {"1.2.3.256", 102}};
   for (const auto& bad : cases) {
     EXPECT_TRUE(ThrowsAt<NotResolvedException>("GetRemoteHostName", bad.second,
                                                [&] { GetRemoteHostName(bad.first, false); }));
   }
+}
+
+TEST(HostResolution, TheEmptyNameIsThisMachinesOwnEntry) {
+  const SocketInit sockets;
+  const auto own = platform::FindHostByName("");
+  ASSERT_TRUE(own);
+  EXPECT_EQ(own->addresses,
+            platform::FindHostByName(platform::HostName().value().c_str()).value().addresses);
+  // Which then counts as this machine only if its address is one of this machine's.
+  EXPECT_EQ(GetRemoteHostAddress(WideString()),
+            GetRemoteHostAddress(WideString(platform::FormatAddress(own->addresses.at(0)))));
 }
 
 TEST(HostResolution, TheSystemKnowsLoopbackBothWays) {
