@@ -87,8 +87,9 @@ class Channel {
 
   ComPtr<IQuarnRealTimeReceiver3> receiver_;  // Taken away once silenced.
 
-  // The handshake between a notification and `silence`, which keeps the lock off a value's way: each
-  // side says what it does before it looks at the other's word. `notified_` goes with the mutex.
+  // The handshake between a notification and `silence`, which keeps the lock off a value's way:
+  // each side says what it does before it looks at the other's word. `notified_` goes with the
+  // mutex.
   std::atomic<bool> silenced_ = false;
   std::atomic<std::thread::id> notifyingThread_;
   std::condition_variable notified_;
