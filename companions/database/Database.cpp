@@ -122,6 +122,17 @@ uint64_t Database::changeStamp() {
   return static_cast<uint64_t>(ForeignCommitStamp(reader_));
 }
 
+void Database::checkFile() {
+  const std::lock_guard lock(readerMutex_);
+  Rows result = reader_.query("PRAGMA quick_check(1)");
+  if (!result.next()) reader_.failAsDamaged();
+  const std::string_view verdict = result.bytes(0);
+  if (verdict == "ok") return;
+  // The first fault, after a line that names the part of the file: here always the main one.
+  reader_.fail(hresult::kDatabaseDamaged, "the configuration is damaged: " +
+                                              std::string(verdict.substr(verdict.rfind('\n') + 1)));
+}
+
 void Database::requireGate() const {
   if (gate_.depth() == 0)
     throw Refusal(hresult::kGateNotHeld, "The thread doesn't hold the transaction gate.");
