@@ -3,7 +3,10 @@
 #include <utility>
 
 #include "database/FileFormat.h"
+#include "kq/vel/osdep/CodePage.h"
 #include "kq/vel/osdep/FileSystem.h"
+#include "kq/vel/osdep/OSException.h"
+#include "platform/Files.h"
 
 namespace kq::database {
 namespace {
@@ -17,6 +20,29 @@ Database* firstOpen = nullptr;
 
 // Changes when another connection commits.
 int64_t ForeignCommitStamp(SqlConnection& sql) { return sql.queryInteger("PRAGMA data_version"); }
+
+// The file appears with its tables, or not at all, so that an empty one can only be damage. The
+// gate keeps those who create it apart: a draft that one of them left is unfinished.
+void CreateIfMissing(const vel::WideString& path) {
+  if (platform::QueryFile(path.c_str())) return;
+  Gate gate(path + u"-gate");
+  if (!gate.enter(kPreparationTimeoutMs))
+    throw Error(hresult::kDatabaseBusy, vel::osdep::WideToAnsi(path) + ": the gate is held");
+  const std::unique_ptr<Gate, void (*)(Gate*)> turn(&gate, [](Gate* held) { held->leave(); });
+  if (platform::QueryFile(path.c_str())) return;
+
+  const vel::WideString draft = path + u"-new";
+  for (const char16_t* suffix : {u"", u"-journal", u"-wal", u"-shm"})
+    platform::EraseFile((draft + suffix).c_str());
+  {
+    SqlConnection sql(draft, SqlConnection::Missing::IsCreated);
+    Configure(sql);
+    Create(sql);
+  }
+  if (platform::RenameReplacing(draft.c_str(), path.c_str())) return;
+  const vel::osdep::WinError reason;
+  throw Error(hresult::kDatabaseIoFailure, vel::osdep::WideToAnsi(path) + ": " + reason.what());
+}
 
 }  // namespace
 
@@ -32,6 +58,7 @@ std::shared_ptr<Database> Database::open(const vel::WideString& path) {
   }
 
   vel::osdep::MakeDirectoryPath(path.c_str());
+  CreateIfMissing(path);
   std::shared_ptr<Database> database(new Database(path));
   database->prepareFile();
   database->nextOpen_ = std::exchange(firstOpen, database.get());
@@ -93,6 +120,17 @@ void Database::commit() {
 uint64_t Database::changeStamp() {
   const std::lock_guard lock(readerMutex_);
   return static_cast<uint64_t>(ForeignCommitStamp(reader_));
+}
+
+void Database::checkFile() {
+  const std::lock_guard lock(readerMutex_);
+  Rows result = reader_.query("PRAGMA quick_check(1)");
+  if (!result.next()) reader_.failAsDamaged();
+  const std::string_view verdict = result.bytes(0);
+  if (verdict == "ok") return;
+  // The first fault, after a line that names the part of the file: here always the main one.
+  reader_.fail(hresult::kDatabaseDamaged, "the configuration is damaged: " +
+                                              std::string(verdict.substr(verdict.rfind('\n') + 1)));
 }
 
 void Database::requireGate() const {

@@ -42,6 +42,11 @@ class Database : public std::enable_shared_from_this<Database> {
   }
 
   uint64_t changeStamp();
+
+  // SQLite's quick check of the last commit: every page, but not whether the indexes agree with
+  // their tables.
+  void checkFile();
+
   const vel::Guid& id() const { return id_; }
 
  private:

@@ -48,18 +48,18 @@ std::string Collation() {
   return vel::osdep::NoCaseKey(u"aAzZ09 _-.'chCHaaiIıİäÄåñßéşžΣςЖёאعกあアｱ한漢ẞ\U00010400");
 }
 
-enum class State { New, OtherCollation, Prepared };
+enum class State { OtherCollation, Prepared };
 
+// A file appears with its tables (Create), so an empty one has lost them.
 State Inspect(SqlConnection& sql) {
-  // One statement, so that the three agree while another process creates the tables.
   Rows header = sql.query(
-      "SELECT application_id, user_version, (SELECT count(*) FROM sqlite_master) "
-      "FROM pragma_application_id, pragma_user_version");
+      "SELECT application_id, user_version, page_count FROM pragma_application_id, "
+      "pragma_user_version, pragma_page_count");
   if (!header.next()) sql.failAsDamaged();
   const int64_t applicationId = header.integer(0);
   const int64_t version = header.integer(1);
 
-  if (applicationId == 0 && version == 0 && header.integer(2) == 0) return State::New;
+  if (header.integer(2) == 0) sql.fail(hresult::kDatabaseDamaged, "the file is empty");
   if (applicationId != kApplicationId)
     sql.fail(hresult::kDatabaseDamaged, "the file is not a Hoskel configuration");
   if (version > kVersion)
@@ -76,22 +76,22 @@ void Configure(SqlConnection& sql) {
   sql.runScript("PRAGMA synchronous = FULL; PRAGMA foreign_keys = ON; PRAGMA cache_size = -512");
 }
 
+void Create(SqlConnection& sql) {
+  vel::Guid id;
+  id.generate();
+  sql.runScript("PRAGMA journal_mode = WAL; BEGIN IMMEDIATE");
+  sql.runScript(kCreateTables);
+  sql.run("INSERT INTO configuration (id, collation) VALUES (?, ?)", id, Collation());
+  sql.run("COMMIT");
+}
+
 bool IsPrepared(SqlConnection& sql) { return Inspect(sql) == State::Prepared; }
 
 void Prepare(SqlConnection& sql) {
-  const State state = Inspect(sql);
-  if (state == State::Prepared) return;
-
+  if (Inspect(sql) == State::Prepared) return;
   sql.runScript("PRAGMA journal_mode = WAL; BEGIN IMMEDIATE");
-  if (state == State::New) {
-    vel::Guid id;
-    id.generate();
-    sql.runScript(kCreateTables);
-    sql.run("INSERT INTO configuration (id, collation) VALUES (?, ?)", id, Collation());
-  } else {
-    Tables(sql).reindexNames();
-    sql.run("UPDATE configuration SET collation = ?", Collation());
-  }
+  Tables(sql).reindexNames();
+  sql.run("UPDATE configuration SET collation = ?", Collation());
   sql.run("COMMIT");
 }
 

@@ -14,8 +14,11 @@ inline vel::WideString ConfigurationPath() {
 // Gives a new connection the settings that make a commit durable.
 void Configure(SqlConnection& sql);
 
-// Whether the file is ready for use. It isn't when it is new, or has its names indexed for a
-// system that compares them differently. A file that is foreign, damaged or newer is an Error.
+// Writes the tables into a new, empty file.
+void Create(SqlConnection& sql);
+
+// Whether the file is ready for use. It isn't when it has its names indexed for a system that
+// compares them differently. A file that is empty, foreign, damaged or newer is an Error.
 bool IsPrepared(SqlConnection& sql);
 
 // Makes it ready, in a transaction of its own. The caller holds the gate.

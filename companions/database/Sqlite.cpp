@@ -88,15 +88,15 @@ void SqlConnection::Closer::operator()(sqlite3_stmt* statement) const noexcept {
   sqlite3_finalize(statement);
 }
 
-SqlConnection::SqlConnection(const vel::WideString& path) : path_(path) {
+SqlConnection::SqlConnection(const vel::WideString& path, Missing missing) : path_(path) {
   // SQLite would take the empty name for a temporary database.
   const std::string nativePath = platform::ToNativePath(path);
   if (nativePath.empty()) fail(hresult::kDatabaseIoFailure, "no such path");
 
   sqlite3* opened = nullptr;
-  const int code =
-      sqlite3_open_v2(nativePath.c_str(), &opened,
-                      SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+  const int create = missing == Missing::IsCreated ? SQLITE_OPEN_CREATE : 0;
+  const int code = sqlite3_open_v2(nativePath.c_str(), &opened,
+                                   SQLITE_OPEN_READWRITE | create | SQLITE_OPEN_NOMUTEX, nullptr);
   connection_.reset(opened);
   check(code);
   check(sqlite3_busy_timeout(opened, kBusyTimeoutMs));

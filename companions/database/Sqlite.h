@@ -57,8 +57,10 @@ class Rows : vel::Noncopyable {
 // while its Rows live.
 class SqlConnection : vel::Noncopyable {
  public:
-  // Creates an empty file when there is none.
-  explicit SqlConnection(const vel::WideString& path);
+  enum class Missing { Fails, IsCreated };
+
+  // A file that is created is empty.
+  explicit SqlConnection(const vel::WideString& path, Missing missing = Missing::Fails);
 
   template <class... Parameters>
   Rows query(Sql sql, const Parameters&... parameters) {

@@ -53,7 +53,7 @@ class IdEnumerator final : public ReportingObject<IqcsEnumID> {
 
 class Storage final
     : public ReportingObject<IqcsStorage, IqcsSynchronizedConfiguration, IqcsTransactionQueue,
-                             IqcsChangeMonitor, IqcsConfiguration3> {
+                             IqcsChangeMonitor, IqcsFileCheck, IqcsConfiguration3> {
  public:
   explicit Storage(std::shared_ptr<Database> database) : database_(std::move(database)) {}
 
@@ -124,6 +124,10 @@ class Storage final
 
   HResult GetChangeStamp(uint64_t* stamp) override {
     return Operation<IqcsChangeMonitor>([&] { Required(stamp) = database_->changeStamp(); });
+  }
+
+  HResult CheckFile() override {
+    return Operation<IqcsFileCheck>([&] { database_->checkFile(); });
   }
 
   HResult GetConfigurationId(vel::Guid* id) override {

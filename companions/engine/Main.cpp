@@ -39,7 +39,8 @@ class EngineDaemon final : public vel::osdep::Daemon {
     try {
       const asio::ip::address_v4 address = ListeningAddress();
       const uint16_t port = wire::EnginePort();
-      setup::SetUpMachine();
+      // It runs for long, and damage that nothing has read yet would surface in the midst of it.
+      setup::SetUpMachine(setup::CompanionFolder(), setup::FileCheck::Whole);
       server.emplace(address, port);
     } catch (const std::exception& error) {
       PrintLine(std::string("hoskel-engine can't start: ") + error.what());

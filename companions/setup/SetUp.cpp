@@ -69,7 +69,7 @@ vel::WideString CompanionFolder() {
   return vel::osdep::JoinPath(vel::osdep::GetDirectoryName(programs), u"lib");
 }
 
-void SetUpMachine(const vel::WideString& companionFolder) {
+void SetUpMachine(const vel::WideString& companionFolder, FileCheck check) {
   vel::WideString folder = companionFolder;
   vel::osdep::AppendBackslash(folder);
   if (!vel::osdep::IsAbsolutePath(folder) ||
@@ -80,6 +80,7 @@ void SetUpMachine(const vel::WideString& companionFolder) {
   Register(kEngineKey, kEngineFolderValue, folder);
 
   Configuration configuration = OpenConfiguration(folder);
+  if (check == FileCheck::Whole) configuration.checkFile();
   const SharedLock lock(configuration);
   Dorvik root = configuration.getOrCreateRoot();
   if (!root.tryFindClass(tag::kClassName)) AddTagClass(configuration, root);

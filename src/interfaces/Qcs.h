@@ -164,6 +164,18 @@ class IqcsChangeMonitor : public IUnknown {
   virtual HResult GetChangeStamp(uint64_t* stamp) = 0;
 };
 
+// Optional, on a storage.
+class IqcsFileCheck : public IUnknown {
+ public:
+  static constexpr vel::Guid kId{
+      0x29A015B6, 0xB524, 0x4458, {0xBE, 0x75, 0xF8, 0x50, 0x56, 0xFE, 0x62, 0xAB}};
+
+  // Reads the whole file, also what no operation has needed yet, and fails with kDatabaseDamaged
+  // where its structure is broken. It takes time in proportion to the size of the file, and
+  // neither needs the gate nor waits for it.
+  virtual HResult CheckFile() = 0;
+};
+
 // On a storage.
 class IqcsConfiguration3 : public IUnknown {
  public:

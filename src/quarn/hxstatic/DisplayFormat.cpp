@@ -42,8 +42,12 @@ std::string Decimal(double value, std::chars_format style, int precision) {
   if (std::isnan(value)) return "NAN";
   char digits[kLargestBufferSize];
   char* end = std::to_chars(digits, std::end(digits), value, style, precision).ptr;
-  std::string text = UpperCase({digits, end});
-  // An exponent comes with its sign and at least two digits.
+  return UpperCase({digits, end});
+}
+
+// A text fits as printed, with an exponent of its sign and at least two digits, and is shown
+// without the exponent's leading zero.
+std::string WithoutExponentZero(std::string text) {
   const size_t exponent = text.find('E');
   if (exponent != std::string::npos && text[exponent + 2] == '0') text.erase(exponent + 2, 1);
   return text;
@@ -147,11 +151,15 @@ int32_t Store(std::string_view text, char* buffer) {
 
 int32_t FormatDisplayValue(double value, uint32_t format, char* buffer, uint32_t size) {
   if (!buffer || size == 0) return 0;
-  const DisplayFormat& chosen = DisplayFormatAt(format);
-  std::optional<std::string> text = TextOf(value, chosen);
-  if (text && text->size() >= size && FallsBackToGeneral(chosen.kind))
-    text = TextOf(value, DisplayFormatAt(kGeneralDisplayFormat));
-  return text && text->size() < size ? Store(*text, buffer) : FillOverflowStars(buffer, size);
+  const DisplayFormat* chosen = &DisplayFormatAt(format);
+  std::optional<std::string> text = TextOf(value, *chosen);
+  if (text && text->size() >= size && FallsBackToGeneral(chosen->kind)) {
+    chosen = &DisplayFormatAt(kGeneralDisplayFormat);
+    text = TextOf(value, *chosen);
+  }
+  if (!text || text->size() >= size) return FillOverflowStars(buffer, size);
+  const bool hasExponent = chosen->kind == Kind::General || chosen->kind == Kind::Exponent;
+  return Store(hasExponent ? WithoutExponentZero(*text) : *text, buffer);
 }
 
 int32_t FillOverflowStars(char* buffer, uint32_t size) {

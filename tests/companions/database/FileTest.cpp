@@ -79,6 +79,12 @@ TEST_F(ConfigurationFile, ThatIsNewerForeignOrDamagedIsRefusedAndLeftAlone) {
   // Here the file opens, and only the objects are gone. No new root may take their place.
   replace(sound.substr(0, 2 * kPage) + std::string(sound.size() - 2 * kPage, '\xFF'));
   expectRefused(hresult::kDatabaseDamaged, "database disk image is malformed");
+
+  // Nor into a file that is cut to nothing, or that holds another program's empty database.
+  replace("");
+  expectRefused(hresult::kDatabaseDamaged, "the file is empty");
+  Execute("CREATE TABLE other (x); DROP TABLE other");
+  expectRefused(hresult::kDatabaseDamaged, "the file is not a Hoskel configuration");
 }
 
 TEST_F(ConfigurationFile, ThatIsReadOnlyCanStillBeRead) {

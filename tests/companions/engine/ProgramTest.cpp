@@ -1,8 +1,50 @@
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include <sqlite3.h>
+
 #include "companions/engine/Fixture.h"
+#include "database/FileFormat.h"
 #include "kq/vel/osdep/Daemon.h"
+#include "platform/Files.h"
 
 namespace kq::test {
 namespace {
+
+std::filesystem::path ConfigurationFile() {
+  return platform::ToNativePath(database::ConfigurationPath());
+}
+
+std::string ContentOf(const std::filesystem::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(file), {}};
+}
+
+int64_t QueryInteger(sqlite3* connection, const char* sql) {
+  sqlite3_stmt* statement = nullptr;
+  EXPECT_EQ(sqlite3_prepare_v2(connection, sql, -1, &statement, nullptr), SQLITE_OK) << sql;
+  EXPECT_EQ(sqlite3_step(statement), SQLITE_ROW) << sql;
+  const int64_t value = sqlite3_column_int64(statement, 0);
+  sqlite3_finalize(statement);
+  return value;
+}
+
+// Gives the one page of an index that starting and serving don't read a type that no page has.
+void DamageAPageThatNothingReads() {
+  const std::filesystem::path path = ConfigurationFile();
+  sqlite3* connection = nullptr;
+  ASSERT_EQ(sqlite3_open(path.string().c_str(), &connection), SQLITE_OK);
+  const int64_t page =
+      QueryInteger(connection, "SELECT rootpage FROM sqlite_master WHERE name = 'linksByTarget'");
+  const int64_t pageSize = QueryInteger(connection, "PRAGMA page_size");
+  EXPECT_EQ(QueryInteger(connection, "PRAGMA wal_checkpoint(TRUNCATE)"), 0);
+  sqlite3_close(connection);
+  std::fstream file(path, std::ios::binary | std::ios::in | std::ios::out);
+  file.seekp((page - 1) * pageSize);
+  file.put('\0');
+  ASSERT_TRUE(file.flush());
+}
 
 class EngineProgram : public EngineTest {
  protected:
@@ -71,6 +113,14 @@ TEST_F(EngineProgram, SaysInOneLineWhyItCannotStart) {
   expectRefusal("HOSKEL_PORT");
   SetEnvironment("HOSKEL_LISTEN", "nowhere");
   expectRefusal("HOSKEL_LISTEN");
+}
+
+TEST_F(EngineProgram, RefusesADamagedConfigurationAndNamesIt) {
+  engine_.stop();
+  DamageAPageThatNothingReads();
+  const std::string damaged = ContentOf(ConfigurationFile());
+  expectRefusal("configuration.db: the configuration is damaged: Page ");
+  EXPECT_TRUE(ContentOf(ConfigurationFile()) == damaged);
 }
 
 }  // namespace

@@ -116,6 +116,19 @@ TEST(DisplayFormat, SmallBufferGetsTheGeneralFormOrStars) {
   EXPECT_EQ(FormatDisplayValue(1.5, 0, nullptr, 32), 0);
 }
 
+// The fit is that of the text as printed, whose exponent has at least two digits; only the text
+// that fits drops the exponent's leading zero.
+TEST(DisplayFormat, FitsTheExponentBeforeItsZeroIsDropped) {
+  EXPECT_EQ(Shown(29917.417, 10, 6), "3E+4");
+  EXPECT_EQ(Shown(29917.417, 10, 5), "****");
+  EXPECT_EQ(Shown(29917.417, 10, 9), "3E+4");
+  EXPECT_EQ(Shown(0.000012, 0, 8), "1.2E-5");
+  EXPECT_EQ(Shown(0.000012, 0, 7), "******");
+  EXPECT_EQ(Shown(1e20, 2, 6), "1E+20");
+  EXPECT_EQ(Shown(1e20, 2, 5), "****");
+  EXPECT_EQ(Shown(1.5e100, 0, 9), "1.5E+100");
+}
+
 TEST(DisplayFormat, TextGrowsUntilItFitsOrCanNeverFit) {
   kq::vel::AnsiString text;
   EXPECT_EQ(FormatDisplayText(-0x1p1000, 28, text), 307);

@@ -60,11 +60,36 @@ std::tm BreakDown(AbsTime t, ZoneMode zoneMode, bool roundToNearest) {
   return AbsTimeToLocalTm(t, roundToNearest);
 }
 
+// Those that strftime converts on every system, each also after the flag '#'.
+constexpr std::u16string_view kConversionLetters = u"aAbBcdHIjmMpSUwWxXyYzZ";
+
+// strftime leaves any other '%' undefined, and systems differ on it. Here it stands for itself.
+WideString WithPlainPercents(std::u16string_view pattern) {
+  WideString plain;
+  for (size_t at = 0; at < pattern.size(); ++at) {
+    plain.append(1, pattern[at]);
+    if (pattern[at] != u'%') continue;
+    const std::u16string_view rest = pattern.substr(at + 1);
+    const size_t flag = rest.starts_with(u'#') ? 1 : 0;
+    if (rest.starts_with(u'%')) {
+      plain.append(1, u'%');
+      ++at;
+    } else if (rest.size() > flag && kConversionLetters.find(rest[flag]) != rest.npos) {
+      plain += rest.substr(0, flag + 1);
+      at += flag + 1;
+    } else {
+      plain.append(1, u'%');
+    }
+  }
+  return plain;
+}
+
 WideString Format(const WideString& pattern, const std::tm& time) {
   // With a blank in front no text is empty, and a length of 0 can only be a failure.
   char text[1 + kTextBufferSize];
+  const AnsiString native(WithPlainPercents(pattern));
   const size_t length =
-      platform::FormatCalendarTime(text, sizeof text, (" " + AnsiString(pattern)).c_str(), time);
+      platform::FormatCalendarTime(text, sizeof text, (" " + native).c_str(), time);
   if (length == 0) throw WithLocation(BufferOverflow());
   return {text + 1, text + length};
 }

@@ -6,7 +6,9 @@
 #include "kq/vel/StringBase.h"
 
 // Times as text. A picture is the locale's description of a layout ("dd.MM.yyyy"); a pattern is
-// strftime's ("%d.%m.%Y"), with the flag '#' to drop leading zeros.
+// strftime's ("%d.%m.%Y"), with the flag '#' to drop leading zeros. Its conversions are those that
+// every system has: %a %A %b %B %c %d %H %I %j %m %M %p %S %U %w %W %x %X %y %Y %z %Z and %%; any
+// other '%' stands for itself.
 namespace kq::vel::osdep {
 
 // TimeConversion.h describes the two sources of local time.

@@ -9,6 +9,7 @@
 #include "kq/vel/osdep/Folders.h"
 #include "kq/vel/osdep/OSException.h"
 #include "kq/vel/osdep/Path.h"
+#include "platform/Text.h"
 
 namespace kq::vel::osdep {
 namespace {
@@ -70,14 +71,28 @@ std::string_view Escaped(const char& character) {
   }
 }
 
-// Exactly `width` bytes: as much of the text as fits once it is escaped, and then blanks.
+// Where the last whole character before `limit` ends. Walking back from a few bytes further on
+// lands on the ends of whole characters once past any character that those bytes cut.
+size_t WholeCharacters(std::string_view text, size_t limit) {
+  constexpr size_t kLongestCharacter = 4;
+  if (limit >= text.size()) return text.size();
+  const char* const first = text.data();
+  const char* end = first + std::min(text.size(), limit + kLongestCharacter);
+  while (end > first + limit) end = platform::PreviousCharacter(first, end);
+  return static_cast<size_t>(end - first);
+}
+
+// Exactly `width` bytes: as many whole characters of the text as fit once they are escaped, and
+// then blanks.
 std::string Fitted(std::string_view text, size_t width) {
-  std::string cell;
-  for (const char& character : text) {
-    const std::string_view escaped = Escaped(character);
-    if (cell.size() + escaped.size() > width) break;
-    cell += escaped;
+  size_t taken = 0;
+  for (size_t size = 0; taken < text.size(); ++taken) {
+    size += Escaped(text[taken]).size();
+    if (size > width) break;
   }
+  std::string cell;
+  for (const char& character : text.substr(0, WholeCharacters(text, taken)))
+    cell += Escaped(character);
   cell.resize(width, ' ');
   return cell;
 }

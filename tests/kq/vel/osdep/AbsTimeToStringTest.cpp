@@ -55,6 +55,32 @@ TEST(AbsTimeToString, JoinsDateTimeAndSuffix) {
   EXPECT_EQ(text(u"", u"", false), "");
 }
 
+// Only the conversions of the table in the header are conversions; any other "%" stands for
+// itself, also where one system's strftime would know more.
+TEST(AbsTimeToString, CopiesWhatIsNoConversionAsItStands) {
+  const std::pair<std::u16string_view, std::string_view> cases[] = {
+      {u"%S%", "56%"},
+      {u"%S%#", "56%#"},
+      {u"%q%#q %S", "%q%#q 56"},
+      {u"%%%H%%", "%07%"},
+      {u"%e %F %T %k %Ey %-S", "%e %F %T %k %Ey %-S"},
+      {u"%a %A %b %B %d %#d %H %I %j %m %M %p %S %U %w %W %y %Y",
+       "Fri Friday Feb February 09 9 07 07 040 02 04 AM 56 05 5 06 24 2024"},
+  };
+  for (const auto& [pattern, text] : cases) {
+    EXPECT_EQ(Plain(AbsTimeToString(Morning(), u"", WideString(pattern).c_str(), 0, ZoneMode::Utc)),
+              text)
+        << AnsiString(WideString(pattern)).view();
+  }
+  // The others give texts that depend on the system, but convert on each.
+  for (const char16_t letter : std::u16string_view(u"cxXzZ")) {
+    const char16_t pattern[] = {u'%', letter, u'\0'};
+    EXPECT_EQ(AbsTimeToString(Morning(), u"", pattern, 0, ZoneMode::Utc).find(u'%'),
+              WideString::npos)
+        << AnsiString(WideString(pattern)).view();
+  }
+}
+
 TEST(AbsTimeToString, FractionCarriesExactlyOnce) {
   const struct {
     AbsTime fraction;
@@ -116,6 +142,8 @@ TEST(AbsTimeToString, RefusesTooManyDigitsAndTooLongTexts) {
                                         [] { AbsTimeToString(AbsTime::minimum(), u"", u"", 4); }));
   EXPECT_EQ(AbsTimeToString(Morning(), std::u16string(511, u'x').c_str(), u"").length(), 511U);
   EXPECT_THROW(AbsTimeToString(Morning(), std::u16string(512, u'x').c_str(), u""), BufferOverflow);
+  EXPECT_EQ(AbsTimeToString(Morning(), std::u16string(509, u'x').c_str(), u"%").length(), 511U);
+  EXPECT_THROW(AbsTimeToString(Morning(), std::u16string(510, u'x').c_str(), u"%"), BufferOverflow);
 }
 
 }  // namespace

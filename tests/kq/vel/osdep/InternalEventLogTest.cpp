@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "kq/vel/osdep/CodePage.h"
+#include "support/Bytes.h"
 #include "support/Printers.h"
 #include "support/TempFolder.h"
 
@@ -99,6 +101,24 @@ TEST_F(EventLog, EscapesAndCutsTextsWithinTheirCells) {
     cell.resize(255, ' ');
     EXPECT_EQ(row(1).substr(127, 260), cell + "</td>");
     EXPECT_EQ(row(1).substr(419), cell + "</td></tr>\n");
+  }
+}
+
+// In the ANSI code page, which takes more than one byte for some of these on either system.
+TEST_F(EventLog, CutsTextsAtAWholeCharacter) {
+  InternalEventLog log = open(1);
+  for (const std::u16string_view character : {u"\u00E9", u"\u20AC", u"\u6F22", u"\U00010400"}) {
+    const std::string narrow = WideToAnsi(character);
+    if (AnsiToWide(narrow) != character) continue;  // Not in this code page.
+    for (const size_t before : {251, 252, 253, 254}) {
+      const std::string filler(before, 'x');
+      const std::string text = filler + narrow;
+      std::string cell = text.size() <= 255 ? text : filler;
+      ASSERT_TRUE(log.writeRow("", "", text, "", text));
+      cell.resize(255, ' ');
+      EXPECT_EQ(row(1).substr(127, 255), cell) << before << ' ' << test::Hex(narrow);
+      EXPECT_EQ(row(1).substr(419, 255), cell) << before << ' ' << test::Hex(narrow);
+    }
   }
 }
 

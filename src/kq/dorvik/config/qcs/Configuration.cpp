@@ -97,4 +97,11 @@ uint64_t Configuration::getChangeStamp() const {
   return stamp;
 }
 
+void Configuration::checkFile() const {
+  ComPtr<IqcsFileCheck> check;
+  Query(storage(), check);
+  if (!check) return;
+  ThrowIfFailed(check->CheckFile(), *check, "IqcsFileCheck::CheckFile");
+}
+
 }  // namespace kq::dorvik::config::qcs

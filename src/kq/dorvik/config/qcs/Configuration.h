@@ -31,6 +31,10 @@ class Configuration {
   // microseconds and no SharedLock, so it may be polled.
   uint64_t getChangeStamp() const;
 
+  // Reads the whole file, and throws where it is damaged. A database that can't check does
+  // nothing. It takes no SharedLock, and its time grows with the size of the file.
+  void checkFile() const;
+
   IqcsStorage& storage() const { return *interfaces_.storage; }
   IqcsSynchronizedConfiguration& synchronizedConfiguration() const {
     return *interfaces_.synchronizedConfiguration;
