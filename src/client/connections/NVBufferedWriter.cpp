@@ -2,6 +2,7 @@
 
 #include "client/Errors.h"
 #include "client/Timeout.h"
+#include "quarn/hxstatic/VarDataTexts.h"
 
 namespace kq::client {
 
@@ -23,7 +24,8 @@ bool NVBufferedWriter::tryPut(const VarData& value, QRBError ifClosed) {
     ThrowIfFailed(result);
     if (status.capacity >= kMinBufferSize && status.held >= status.capacity) return false;
   }
-  ThrowIfFailed(item().write(&value));
+  VarData sent;
+  ThrowIfFailed(item().write(&ToWireTexts(value, sent)));
   return true;
 }
 
