@@ -29,7 +29,7 @@ std::optional<VarData> RecodeDictionary(const VarData& dictionary, TextRecoding 
     std::optional<VarData> newKey = RecodeTexts(key, recode);
     std::optional<VarData> newValue = RecodeTexts(value, recode);
     changed = changed || newKey || newValue;
-    result.insert(newKey ? std::move(*newKey) : key, newValue ? std::move(*newValue) : value);
+    result.insert(newKey ? *newKey : key, newValue ? *newValue : value);
   }
   if (!changed) return std::nullopt;
   return result;
