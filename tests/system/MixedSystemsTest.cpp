@@ -24,7 +24,7 @@ std::string HexOfUnits(const std::u16string& units) {
 std::u16string UnitsOfHex(const std::string& digits) {
   const Bytes bytes = FromHex(digits);
   std::u16string units(bytes.size() / 2, u'\0');
-  std::memcpy(units.data(), bytes.data(), units.size() * 2);
+  if (!units.empty()) std::memcpy(units.data(), bytes.data(), units.size() * 2);
   return units;
 }
 
