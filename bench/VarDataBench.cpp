@@ -1,5 +1,7 @@
 // What a value costs on its way to and from the wire, for a scalar and for a large array. Wrapping
 // adds one small allocation, writing is one copy, and reading is one copy and two allocations.
+// Recoding the texts of a number for the wire is a test of its type word, and where the ANSI code
+// page is UTF-8 a test of that too.
 
 #include <cstdint>
 #include <vector>
@@ -8,6 +10,7 @@
 
 #include "kq/vel/flex/FlexData.h"
 #include "quarn/hxstatic/VarData.h"
+#include "quarn/hxstatic/VarDataTexts.h"
 
 namespace {
 
@@ -48,5 +51,14 @@ void VarDataReadFrame(benchmark::State& state) {
   }
 }
 BENCHMARK(VarDataReadFrame)->Arg(1)->Arg(1'000'000);
+
+// A plain double (0), and one in a FlexData (1), which needs a look at the code page.
+void VarDataNumberToWire(benchmark::State& state) {
+  const VarData number = state.range(0) == 0 ? VarData(0.5) : ValueOf(1);
+  VarData storage;
+  for ([[maybe_unused]] auto turn : state)
+    benchmark::DoNotOptimize(ToWireTexts(number, storage).typeWord());
+}
+BENCHMARK(VarDataNumberToWire)->Arg(0)->Arg(1);
 
 }  // namespace

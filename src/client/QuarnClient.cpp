@@ -6,6 +6,7 @@
 #include "client/Timeout.h"
 #include "client/connections/QuarnEndPoint.h"
 #include "kq/vel/StringBase.h"
+#include "quarn/hxstatic/VarDataTexts.h"
 
 namespace kq::client {
 namespace {
@@ -91,7 +92,10 @@ void QuarnClient::OnDataUpdate(void* context, uint32_t present, const VarData* v
                                uint64_t quality, uint32_t serverError,
                                const vel::AbsTime* timestamp) {
   Forward(context, [&](QuarnEndPoint& connection) {
-    if (present != 0) connection.onData({present, value, quality, serverError, timestamp});
+    if (present == 0) return;
+    VarData received;
+    connection.onData({present, value ? &FromWireTexts(*value, received) : nullptr, quality,
+                       serverError, timestamp});
   });
 }
 

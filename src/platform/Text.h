@@ -10,6 +10,9 @@ inline constexpr uint32_t kCodePageShiftJis = 932;
 inline constexpr uint32_t kCodePageAscii = 20127;
 inline constexpr uint32_t kCodePageUtf8 = 65001;
 
+// The number of the code page that kCodePageAnsi stands for; kCodePageUtf8 on Linux.
+uint32_t AnsiCodePage();
+
 // Convert a text that is not empty, replacing what can't be converted, and add no NUL. They return
 // the length of the result, or 0 with the last error set. With a capacity of 0 they only measure.
 int32_t WideToCodePage(uint32_t codePage, const char16_t* text, int32_t length, char* out,

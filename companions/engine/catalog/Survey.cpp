@@ -4,6 +4,7 @@
 #include "interfaces/Browser.h"
 #include "interfaces/TagAttributes.h"
 #include "network/wire/Codec.h"
+#include "quarn/hxstatic/VarDataTexts.h"
 #include "security/Principals.h"
 
 namespace kq::engine {
@@ -108,7 +109,8 @@ Value Survey::startValueOf(const QuarnURL& variable) {
   const VarData key(tag::kValue);
   if (!attributes.is(VarDataType::Dictionary) || !attributes.contains(key)) return {};
 
-  const wire::OutgoingValue value(attributes.find(key));
+  VarData stored;
+  const wire::OutgoingValue value(ToWireTexts(attributes.find(key), stored));
   if (value.isTooLarge()) return {};
   std::vector<uint8_t> bytes(value.size());
   value.encode(bytes);

@@ -7,6 +7,7 @@
 #include "kq/vel/QuarnURL.h"
 #include "kq/vel/osdep/SysString.h"
 #include "quarn/hxstatic/QuarnINIFilePath.h"
+#include "quarn/hxstatic/VarDataTexts.h"
 
 namespace kq::client {
 namespace {
@@ -85,7 +86,8 @@ std::optional<VarData> BrowseRecord::value() const {
     const uint8_t* cursor = item_.value;
     value.deserializeFramed(cursor, cursor ? cursor + item_.valueLength : cursor,
                             VarData::kCompact);
-    return value;
+    VarData received;
+    return FromWireTexts(value, received);
   }
 
   // Of an item whose type alone is known, the caller gets that type's empty value.

@@ -2,6 +2,7 @@
 
 #include "client/Errors.h"
 #include "client/Timeout.h"
+#include "quarn/hxstatic/VarDataTexts.h"
 
 namespace kq::client {
 
@@ -18,7 +19,8 @@ void NVBufferedWriter::put(const VarData& value, int32_t timeout) {
 // A full buffer refuses the write itself, so no separate look at it is needed.
 bool NVBufferedWriter::tryPut(const VarData& value, QRBError ifClosed) {
   const Lock lock = lockOpen(ifClosed);
-  const HResult result = item().write(&value);
+  VarData sent;
+  const HResult result = item().write(&ToWireTexts(value, sent));
   if (result == hresult::kBufferFull) return false;
   ThrowIfFailed(result);
   return true;

@@ -2,6 +2,7 @@
 
 #include "client/Errors.h"
 #include "client/Timeout.h"
+#include "quarn/hxstatic/VarDataTexts.h"
 
 namespace kq::client {
 
@@ -30,7 +31,8 @@ void NVWriter::write(const VarData& value, int32_t timeout) {
 }
 
 void NVWriter::send(const VarData& value) {
-  ThrowIfFailed(item().write(&value));
+  VarData sent;
+  ThrowIfFailed(item().write(&ToWireTexts(value, sent)));
   ++writesSent_;
   if (flushAfterWrite_) flush();
 }

@@ -6,6 +6,7 @@
 #include "client/Names.h"
 #include "client/Timeout.h"
 #include "quarn/hxstatic/DataQuality.h"
+#include "quarn/hxstatic/VarDataTexts.h"
 
 namespace kq::client {
 namespace {
@@ -210,7 +211,10 @@ QuarnEndPoint::Reading QuarnEndPoint::readItem() const {
   vel::AbsTime timestamp = vel::AbsTime::minimum();
   uint32_t unused = 0;
   const HResult result = item().read(&present, &value, &quality, &serverError, &timestamp, &unused);
-  return {result, {Succeeded(result) ? present : 0, &value, quality, serverError, &timestamp}};
+  VarData received;
+  return {result,
+          {Succeeded(result) ? present : 0, &FromWireTexts(value, received), quality, serverError,
+           &timestamp}};
 }
 
 QuarnData QuarnEndPoint::readItemOr(const QuarnData& notice) const {

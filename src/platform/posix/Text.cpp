@@ -80,6 +80,8 @@ int Compare(std::basic_string_view<Char> a, std::basic_string_view<Char> b) {
 
 }  // namespace
 
+uint32_t AnsiCodePage() { return kCodePageUtf8; }
+
 int32_t WideToCodePage(uint32_t codePage, const char16_t* text, int32_t length, char* out,
                        int32_t capacity) {
   const std::u16string_view wide(text, length);

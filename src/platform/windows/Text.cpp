@@ -12,6 +12,8 @@ static_assert(kLocale == LOCALE_USER_DEFAULT);
 
 }  // namespace
 
+uint32_t AnsiCodePage() { return GetACP(); }
+
 int32_t WideToCodePage(uint32_t codePage, const char16_t* text, int32_t length, char* out,
                        int32_t capacity) {
   return WideCharToMultiByte(codePage, 0, AsWide(text), length, out, capacity, nullptr, nullptr);

@@ -1,7 +1,10 @@
 #include <set>
 
 #include "companions/engine/Fixture.h"
+#include "kq/vel/osdep/CodePage.h"
+#include "network/wire/Codec.h"
 #include "security/Principals.h"
+#include "support/Bytes.h"
 
 namespace kq::test {
 namespace {
@@ -89,6 +92,27 @@ TEST_F(EngineConfiguration, AValueOutlivesItsItemsAndUnrelatedChanges) {
   EXPECT_HEARS(client, "2 missing");
   client.subscribe(3, kLevel);
   EXPECT_HEARS(client, "3 = 8", "3 open");
+}
+
+// The configuration holds texts in the ANSI code page, and the network in UTF-8.
+TEST_F(EngineConfiguration, AStartValueHasItsTextInUtf8) {
+  const std::u16string text = u"caf\u00E9 \u20AC";
+  const std::string ansi = vel::osdep::WideToAnsi(text);
+  if (vel::osdep::AnsiToWide(ansi) != text) GTEST_SKIP() << "The code page lacks the letters";
+  VarData attributes = VarData::newDictionary();
+  attributes.insert(VarData(tag::kValue), VarData(ansi.c_str()));
+  config_->newMonad(tag::kClassName, u"label", path(u"plant"), attributes, false);
+
+  Client client = connect();
+  client.subscribe(1, uR"(plant\label)");
+  std::optional<VarData> value;
+  while (!value) {
+    const wire::EngineMessage message = client.next();
+    if (const auto* update = std::get_if<wire::Update>(&message))
+      value = wire::ReceivedValue(update->value);
+  }
+  ASSERT_TRUE(value->is(VarDataType::AnsiString));
+  EXPECT_EQ(Hex(value->getAnsiChars()), Hex("caf\xC3\xA9 \xE2\x82\xAC"));
 }
 
 TEST_F(EngineConfiguration, ValuesFlowWhileTheDatabaseIsHeld) {
