@@ -15,22 +15,33 @@ constexpr vel::AbsTime kTimestampStep = vel::AbsTime::fromParts(0, UINT64_MAX / 
 }  // namespace
 
 void Variable::add(Watcher& watcher) {
-  watcher.position_ = static_cast<uint32_t>(watchers_.size());
-  watchers_.push_back(&watcher);
+  if (!firstWatcher_) {
+    watcher.position_ = 0;
+    firstWatcher_ = &watcher;
+    return;
+  }
+  watcher.position_ = static_cast<uint32_t>(otherWatchers_.size() + 1);
+  otherWatchers_.push_back(&watcher);
 }
 
+// The last takes the place of the one that goes.
 void Variable::remove(Watcher& watcher) noexcept {
-  watchers_.back()->position_ = watcher.position_;
-  watchers_[watcher.position_] = watchers_.back();
-  watchers_.pop_back();
+  Watcher* const last = otherWatchers_.empty() ? firstWatcher_ : otherWatchers_.back();
+  last->position_ = watcher.position_;
+  (watcher.position_ == 0 ? firstWatcher_ : otherWatchers_[watcher.position_ - 1]) = last;
+  if (otherWatchers_.empty()) {
+    firstWatcher_ = nullptr;
+  } else {
+    otherWatchers_.pop_back();
+  }
 }
 
 void Variable::write(Value value, vel::AbsTime now) noexcept {
   store(std::move(value), DataQuality::Good, now);
   wasWritten_ = true;
-  if (watchers_.empty()) return;
+  if (!firstWatcher_) return;
   const wire::SharedUpdate update = sample_.encoded();
-  for (Watcher* watcher : watchers_) watcher->onWritten(sample_, update);
+  forEachWatcher([&](Watcher& watcher) { watcher.onWritten(sample_, update); });
 }
 
 // A configuration that can't be read changes nothing: values go on flowing under the last rights.
@@ -41,7 +52,7 @@ void Variable::apply(Finding finding, uint64_t round) noexcept {
     fault_ = finding.fault;
     protection_ = std::move(finding.protection);
   }
-  for (Watcher* watcher : watchers_) watcher->onChecked(round, succeeded);
+  forEachWatcher([&](Watcher& watcher) { watcher.onChecked(round, succeeded); });
 }
 
 void Variable::store(Value value, uint64_t quality, vel::AbsTime now) {
@@ -53,7 +64,7 @@ void Variable::store(Value value, uint64_t quality, vel::AbsTime now) {
 void Variable::startOver(Finding& finding) {
   // Without a fault, it was deleted and made again between two looks.
   const Fault loss = finding.fault == Fault::None ? Fault::NoSuchVariable : finding.fault;
-  for (Watcher* watcher : watchers_) watcher->onLost(loss);
+  forEachWatcher([&](Watcher& watcher) { watcher.onLost(loss); });
 
   uint64_t quality = DataQuality::Nonexistent;
   if (finding.id)

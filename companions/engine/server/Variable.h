@@ -34,7 +34,7 @@ class Variable {
   void add(Watcher& watcher);
   void remove(Watcher& watcher) noexcept;
   // Whether it holds anything that the configuration can't tell again.
-  bool isInUse() const { return wasWritten_ || !watchers_.empty(); }
+  bool isInUse() const { return wasWritten_ || firstWatcher_; }
 
   // Nothing until the configuration has been read.
   std::optional<wire::Fault> fault() const { return fault_; }
@@ -48,9 +48,17 @@ class Variable {
  private:
   void store(Value value, uint64_t quality, vel::AbsTime now);
   void startOver(Finding& finding);
+  template <class Call>
+  void forEachWatcher(Call call) const {
+    if (firstWatcher_) call(*firstWatcher_);
+    for (Watcher* watcher : otherWatchers_) call(*watcher);
+  }
 
   Sample sample_;
-  std::vector<Watcher*> watchers_;
+  // The first takes no heap block of its own, since most variables have one watcher. A watcher's
+  // position is 0 for the first, and counts on through the others.
+  Watcher* firstWatcher_ = nullptr;
+  std::vector<Watcher*> otherWatchers_;
   Protection::Pointer protection_;
   std::optional<vel::Guid> id_;
   std::optional<wire::Fault> fault_;

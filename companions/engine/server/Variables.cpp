@@ -1,6 +1,7 @@
 #include "engine/server/Variables.h"
 
 #include "engine/catalog/Path.h"
+#include "kq/vel/Utf8.h"
 
 namespace kq::engine {
 namespace {
@@ -10,13 +11,31 @@ constexpr size_t kMostInRound = 256;
 
 }  // namespace
 
+void Variables::Queue::pushBack(Entry& entry) {
+  if (entry.queue == this) return;
+  if (entry.queue) remove(entry);
+  entry.queue = this;
+  entry.previous = last_;
+  entry.next = nullptr;
+  (last_ ? last_->next : first_) = &entry;
+  last_ = &entry;
+}
+
+void Variables::Queue::remove(Entry& entry) {
+  Queue& queue = *entry.queue;
+  (entry.previous ? entry.previous->next : queue.first_) = entry.next;
+  (entry.next ? entry.next->previous : queue.last_) = entry.previous;
+  entry.queue = nullptr;
+  entry.previous = entry.next = nullptr;
+}
+
 Variables::Watch::Watch(Variables& variables, const vel::QuarnURL& path, vel::WideView pathText,
                         Variable::Watcher& watcher)
     : variables_(variables),
       watcher_(watcher),
       entry_(variables.findOrAdd(path, pathText)),
       firstRound_(variables.round_ + 1) {
-  move(entry_, variables.opened_);
+  variables.opened_.pushBack(entry_);
   variable().add(watcher);
 }
 
@@ -33,11 +52,14 @@ void Variables::lookUp() {
   if (asking_ || (opened_.empty() && stale_.empty())) return;
   // Nothing leaves its queue until all that can fail has been done.
   std::vector<Lookup> lookups;
-  std::vector<Queue::iterator> asked;
-  for (Queue* queue : {&opened_, &stale_}) {
-    auto entry = queue->begin();
-    for (size_t count = std::min(queue->size(), kMostInRound); count > 0; --count, ++entry) {
-      lookups.push_back({entry->key, entry->path, entry->variable.id(), {}});
+  std::vector<Entry*> asked;
+  for (const Queue* queue : {&opened_, &stale_}) {
+    Entry* entry = queue->front();
+    for (size_t count = 0; entry && count < kMostInRound; ++count, entry = entry->next) {
+      lookups.push_back({*entry->key, vel::WideString(vel::Utf8ToWide(
+                                          reinterpret_cast<const uint8_t*>(entry->path.data()),
+                                          static_cast<uint32_t>(entry->path.size()))),
+                         entry->variable.id(), {}});
       asked.push_back(entry);
     }
   }
@@ -46,9 +68,9 @@ void Variables::lookUp() {
 
   asking_ = true;
   ++round_;
-  for (const Queue::iterator entry : asked) {
+  for (Entry* const entry : asked) {
     entry->askedInRound = round_;
-    move(entry, current_);
+    current_.pushBack(*entry);
   }
 }
 
@@ -58,32 +80,29 @@ void Variables::list(const std::shared_ptr<Listing>& listing, Catalog::Callback 
 
 Value Variables::currentValueOf(const Listing::Entry& entry) const {
   const auto known = byKey_.find(entry.key);
-  if (known == byKey_.end() || known->second->variable.id() != entry.finding.id)
+  if (known == byKey_.end() || known->second.variable.id() != entry.finding.id)
     return entry.finding.startValue;
-  return known->second->variable.sample().value;
+  return known->second.variable.sample().value;
 }
 
-Variables::Queue::iterator Variables::findOrAdd(const vel::QuarnURL& path, vel::WideView pathText) {
-  std::string key = KeyOf(path);
-  if (const auto known = byKey_.find(key); known != byKey_.end()) return known->second;
-
-  Queue added;
-  added.push_back({{}, std::move(key), vel::WideString(pathText), &opened_});
-  const auto entry = added.begin();
-  byKey_.emplace(entry->key, entry);
-  opened_.splice(opened_.end(), added);
-  return entry;
+Variables::Entry& Variables::findOrAdd(const vel::QuarnURL& path, vel::WideView pathText) {
+  auto [node, isNew] = byKey_.try_emplace(KeyOf(path));
+  if (!isNew) return node->second;
+  try {
+    node->second.path = vel::WideToUtf8(pathText);
+  } catch (...) {
+    byKey_.erase(node);
+    throw;
+  }
+  node->second.key = &node->first;
+  return node->second;
 }
 
-void Variables::move(Queue::iterator entry, Queue& queue) {
-  if (entry->queue != &queue)
-    queue.splice(queue.end(), *std::exchange(entry->queue, &queue), entry);
-}
-
-void Variables::dropIfUnused(Queue::iterator entry) {
-  if (entry->variable.isInUse()) return;
-  byKey_.erase(entry->key);
-  entry->queue->erase(entry);
+void Variables::dropIfUnused(Entry& entry) {
+  if (entry.variable.isInUse()) return;
+  if (entry.queue) Queue::remove(entry);
+  // By position, since the key is the node's own.
+  byKey_.erase(byKey_.find(*entry.key));
 }
 
 void Variables::onAnswered() {
@@ -91,15 +110,15 @@ void Variables::onAnswered() {
   for (Lookup& lookup : std::exchange(lookups_, {})) {
     // The variable may have been dropped meanwhile, and even been added again.
     const auto known = byKey_.find(lookup.key);
-    if (known == byKey_.end() || known->second->askedInRound != round_) continue;
-    known->second->variable.apply(std::move(lookup.finding), round_);
+    if (known == byKey_.end() || known->second.askedInRound != round_) continue;
+    known->second.variable.apply(std::move(lookup.finding), round_);
     dropIfUnused(known->second);
   }
   lookUp();
 }
 
 void Variables::onConfigurationChanged() {
-  while (!current_.empty()) move(current_.begin(), stale_);
+  while (!current_.empty()) stale_.pushBack(*current_.front());
   lookUp();
 }
 

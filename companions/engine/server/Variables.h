@@ -1,6 +1,5 @@
 #pragma once
 
-#include <list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -15,16 +14,34 @@ namespace kq::engine {
 
 // The variables that are in use, kept in step with the configuration. They are looked up in rounds,
 // one batch at a time, so that no more is ever waiting than the variables themselves.
+//
+// Each variable takes one block, with its key, as a node of the lookup by key; the queues of a
+// round run through the variables themselves.
 class Variables {
  private:
   struct Entry;
-  using Queue = std::list<Entry>;
+
+  // Entries in the order of their arrival, linked through them.
+  class Queue {
+   public:
+    Entry* front() const { return first_; }
+    bool empty() const { return first_ == nullptr; }
+    // Takes the entry out of the queue that it is in, if any.
+    void pushBack(Entry& entry);
+    static void remove(Entry& entry);
+
+   private:
+    Entry* first_ = nullptr;
+    Entry* last_ = nullptr;
+  };
 
   struct Entry {
     Variable variable;
-    std::string key;
-    vel::WideString path;
+    const std::string* key = nullptr;  // The node's own.
+    std::string path;                  // As it was first asked for, in UTF-8.
     Queue* queue = nullptr;
+    Entry* previous = nullptr;
+    Entry* next = nullptr;
     uint64_t askedInRound = 0;
   };
 
@@ -39,14 +56,14 @@ class Variables {
     Watch& operator=(const Watch&) = delete;
     ~Watch();
 
-    Variable& variable() const { return entry_->variable; }
+    Variable& variable() const { return entry_.variable; }
     // The first round that sees all that was committed before the watch began.
     uint64_t firstRound() const { return firstRound_; }
 
    private:
     Variables& variables_;
     Variable::Watcher& watcher_;
-    const Queue::iterator entry_;
+    Entry& entry_;
     const uint64_t firstRound_;
   };
 
@@ -59,9 +76,8 @@ class Variables {
   Value currentValueOf(const Listing::Entry& entry) const;
 
  private:
-  Queue::iterator findOrAdd(const vel::QuarnURL& path, vel::WideView pathText);
-  static void move(Queue::iterator entry, Queue& queue);
-  void dropIfUnused(Queue::iterator entry);
+  Entry& findOrAdd(const vel::QuarnURL& path, vel::WideView pathText);
+  void dropIfUnused(Entry& entry);
   void onAnswered();
   void onConfigurationChanged();
 
@@ -69,7 +85,7 @@ class Variables {
   Queue opened_;  // Somebody waits for these.
   Queue stale_;   // The configuration has changed since these were asked about.
   Queue current_;
-  std::unordered_map<std::string_view, Queue::iterator> byKey_;
+  std::unordered_map<std::string, Entry> byKey_;
 
   uint64_t round_ = 0;
   std::vector<Lookup> lookups_;  // The catalog's while `asking_`.
