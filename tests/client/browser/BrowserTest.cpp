@@ -49,7 +49,12 @@ Item Next(QRBBrowser browser) {
 
 class Browsing : public testing::Test {
  protected:
-  Browsing() { EXPECT_EQ(QRBCreateBrowser(&browser), QRBSuccess); }
+  Browsing() {
+    QRBFinish();
+    ScriptedNetwork::instance().reset();
+    script.reset();
+    EXPECT_EQ(QRBCreateBrowser(&browser), QRBSuccess);
+  }
   ~Browsing() override {
     QRBDisposeBrowser(browser);
     QRBFinish();
