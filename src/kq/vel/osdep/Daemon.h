@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 
 #include "kq/vel/Noncopyable.h"
@@ -119,7 +120,8 @@ class Daemon : Noncopyable {
   const WideString displayName_;
   const WideString dependencies_;
   const WideString description_;
-  Mutex instanceMutex_;
+  // Opened only to run here, so that a request for the usage or the version touches nothing.
+  std::optional<Mutex> instanceMutex_;
 
   // Shared with the control handler's thread.
   Event stopEvent_{false, false};
