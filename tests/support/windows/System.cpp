@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <map>
 #include <optional>
-#include <string>
 #include <stdexcept>
+#include <string>
 
 namespace kq::test {
 
