@@ -1,5 +1,6 @@
 #include "kq/vel/osdep/Daemon.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
@@ -73,7 +74,21 @@ Daemon::Daemon(const WideString& serviceName, const WideString& displayName,
       serviceName_(serviceName),
       displayName_(displayName),
       dependencies_(dependencies),
-      description_(description) {}
+      description_(description) {
+  const auto asksForInformation = [](const char* argument) {
+    const AnsiString option(argument);
+    return option == "-version" || option == "-help" || option == "-?";
+  };
+  if (std::ranges::none_of(arguments_, asksForInformation)) openInstanceMutex();
+}
+
+void Daemon::openInstanceMutex() {
+  try {
+    instanceMutex_.emplace(serviceName_);
+  } catch (const std::exception&) {
+    instanceMutexFailure_ = std::current_exception();
+  }
+}
 
 int32_t Daemon::start(void* argument) {
   try {
@@ -101,16 +116,15 @@ void Daemon::prepare(void* argument) {
   if (startedByManager_) mode_ = Mode::Service;
 
   if (!runsHere()) return;
+  if (!instanceMutex_ && !instanceMutexFailure_) openInstanceMutex();
   // Where the system has no place of its own for the mutex, it lies in the machine's folder, and a
   // folder that can't serve is the likely cause of a failure.
   const std::optional<std::string> folder = platform::MachineStateFolder();
-  try {
-    instanceMutex_.emplace(serviceName_);
-  } catch (const std::exception&) {
+  if (instanceMutexFailure_) {
     if (folder)
       showMessage(
           WideString(("The folder " + *folder + " can't hold this machine's state").c_str()));
-    throw;
+    std::rethrow_exception(instanceMutexFailure_);
   }
   if (!instanceMutex_->tryLock()) {
     showMessage(u"Attempted to start multiple instances of the service");
