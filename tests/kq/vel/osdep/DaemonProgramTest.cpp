@@ -38,7 +38,7 @@ RegKey Record() { return {RegKey::LocalMachine, u"Sample"}; }
 
 // On Linux the instance's mutex lies in the machine's folder, which the message names.
 std::string SecondInstance() {
-  const std::string refusal = "Attempted to start multiple instances of the service\n";
+  std::string refusal = "Attempted to start multiple instances of the service\n";
   if (test::IsWindows()) return refusal;
   return refusal + "It runs already on the machine in " + std::getenv("HOSKEL_HOME") + '\n';
 }
