@@ -580,11 +580,14 @@ QRB_API QRBError QRBGetRegisteredMachines(QRBStringList* machines, uint32_t* cou
 
 /* ---- Configuration: processes ---------------------------------------------------------------- */
 
-/* The functions from here on work on this machine's configuration, whether its engine runs or not.
- * A change is stored, whole or not at all, when the function returns. Creating what exists gives
- * QRBErrorDuplicate; using what doesn't, QRBErrorItemDoesNotExist. A configuration that can't be
- * opened, or that another program holds for 10 s, gives QRBErrorUnexpected. An answer to a question
- * is 1 or 0. */
+/* The functions from here on work on this machine's configuration, which the engine makes when it
+ * first starts on the machine; from then on they work whether it runs or not. On Linux they find
+ * the configuration, and the engine, through HOSKEL_HOME, so every program of a machine must have
+ * the engine's HOSKEL_HOME (and HOSKEL_PORT, for its connections). A change is stored, whole or not
+ * at all, when the function returns. Creating what exists gives QRBErrorDuplicate; using what
+ * doesn't, QRBErrorItemDoesNotExist. A configuration that can't be opened, as before the engine's
+ * first start or under another HOSKEL_HOME, or that another program holds for 10 s, gives
+ * QRBErrorUnexpected. An answer to a question is 1 or 0. */
 
 /* Whether this machine's engine runs. */
 QRB_API QRBError QRBVariableEngineIsRunning(uint32_t* running);

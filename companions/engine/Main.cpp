@@ -12,6 +12,13 @@
 namespace kq::engine {
 namespace {
 
+constexpr const char16_t* kSettings =
+    u"Settings, read from the environment at the start:\n"
+    u"HOSKEL_HOME\t\tLinux: the folder with all of this machine's state\n"
+    u"\t\t\t(default $XDG_DATA_HOME/hoskel, else ~/.local/share/hoskel)\n"
+    u"HOSKEL_PORT\t\tthe engines' TCP port (default 6399)\n"
+    u"HOSKEL_LISTEN\t\tan IPv4 address to listen on besides loopback, 0.0.0.0 for all";
+
 void PrintLine(const std::string& line) {
   std::puts(line.c_str());
   std::fflush(stdout);
@@ -32,6 +39,11 @@ class EngineDaemon final : public vel::osdep::Daemon {
       : Daemon(u"KQDorvikService", u"Hoskel variable engine", u"",
                u"Holds this machine's network variables.", argc, argv) {
     setVersion(HOSKEL_VERSION);
+  }
+
+  void printUsage() override {
+    Daemon::printUsage();
+    showMessage(kSettings);
   }
 
   int32_t run(void* /*argument*/) override {

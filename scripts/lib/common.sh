@@ -42,7 +42,14 @@ configure() {
       scripts/lib/fetch-sqlite build/sqlite
       ;;
   esac
-  [[ -f build/$preset/build.ninja ]] || cmake --preset "$preset" --log-level=WARNING
+  # Ninja configures again for a changed CMakeLists.txt, but not for a changed preset. CMake leaves
+  # a cache that it had no need to change as it was, so the stamp tells when the preset was applied.
+  local stamp=build/$preset/preset.stamp
+  if [[ ! -f build/$preset/build.ninja || CMakePresets.json -nt $stamp ||
+    cmake/MinGW.cmake -nt $stamp ]]; then
+    cmake --preset "$preset" --log-level=WARNING
+    touch "$stamp"
+  fi
 }
 
 # Runs a preset's tests; further arguments go to CTest.

@@ -19,9 +19,9 @@ TEST(Errors, EveryCodeHasAMessageOfItsOwn) {
   constexpr std::pair<int32_t, const char*> kCases[] = {
       {0, ""},
       {5, ""},
-      {-6399, "Could not load network variable DLL"},
-      {-6345, "Could not complete operation in specified time"},
-      {-6331, "Folder name is invalid"},
+      {QRBErrorLibraryNotLoaded, "Could not load network variable DLL"},
+      {QRBErrorTimedOut, "Could not complete operation in specified time"},
+      {QRBErrorInvalidFolderName, "Folder name is invalid"},
       {-6330, "Invalid Hoskel library error code"},
       {INT32_MIN, "Invalid Hoskel library error code"},
   };
@@ -30,11 +30,24 @@ TEST(Errors, EveryCodeHasAMessageOfItsOwn) {
 
 TEST(Errors, TranslatesResults) {
   constexpr std::pair<uint32_t, int> kCases[] = {
-      {0x0ABC0132, 0},     {0x80004002, -6395}, {0x80070006, -6393}, {0x80004004, -6392},
-      {0x8007000E, -6394}, {0x8000FFFF, -6396}, {0x8ABC0001, -6389}, {0x8ABC0009, -6345},
-      {0x8ABC000A, -6396}, {0x8ABC001D, -6396}, {0x8ABC0023, -6369}, {0x8ABC002A, -6396},
-      {0x8ABC0030, -6370}, {0x8ABC0093, -6355}, {0x8ABC0104, -6370}, {0x8ABC0105, -6396},
-      {0x8ABC0170, -6332}, {0x8ABD0009, -6396},
+      {0x0ABC0132, 0},
+      {0x80004002, QRBErrorFeatureNotAvailable},
+      {0x80070006, QRBErrorInvalidArgument},
+      {0x80004004, QRBErrorAborted},
+      {0x8007000E, QRBErrorOutOfMemory},
+      {0x8000FFFF, QRBErrorUnexpected},
+      {0x8ABC0001, QRBErrorInvalidPacket},
+      {0x8ABC0009, QRBErrorTimedOut},
+      {0x8ABC000A, QRBErrorUnexpected},
+      {0x8ABC001D, QRBErrorUnexpected},
+      {0x8ABC0023, QRBErrorInvalidMachineName},
+      {0x8ABC002A, QRBErrorUnexpected},
+      {0x8ABC0030, QRBErrorInvalidNetworkVariableName},
+      {0x8ABC0093, QRBErrorAttributeAccessFailed},
+      {0x8ABC0104, QRBErrorInvalidNetworkVariableName},
+      {0x8ABC0105, QRBErrorUnexpected},
+      {0x8ABC0170, QRBErrorInvalidPath},
+      {0x8ABD0009, QRBErrorUnexpected},
   };
   for (const auto& [bits, code] : kCases)
     EXPECT_EQ(HResultToQRBError(MakeHResult(bits)), code) << std::hex << bits;
@@ -49,8 +62,8 @@ TEST(Errors, TranslatesItemStates) {
 TEST(Errors, TheFrameTurnsWhatIsThrownIntoACode) {
   EXPECT_EQ(Guarded([] { return QRBNotPresent; }), 1);
   EXPECT_EQ(Guarded([] { throw -6345; }), -6345);
-  EXPECT_EQ(Guarded([] { throw std::bad_alloc(); }), -6394);
-  EXPECT_EQ(Guarded([] { throw "anything else"; }), -6396);
+  EXPECT_EQ(Guarded([] { throw std::bad_alloc(); }), QRBErrorOutOfMemory);
+  EXPECT_EQ(Guarded([] { throw "anything else"; }), QRBErrorUnexpected);
 }
 
 TEST(Errors, EachKindOfNameHasItsOwnRulesAndCode) {
@@ -58,14 +71,16 @@ TEST(Errors, EachKindOfNameHasItsOwnRulesAndCode) {
     const char* name;
     int process, variable, folder, path;
   } kCases[] = {
-      {nullptr, -6368, -6370, -6331, -6332},
-      {"", -6368, -6370, -6331, -6332},
-      {"SYSTEM", -6368, 0, 0, -6332},
-      {"Yb", -6368, 0, 0, -6332},
-      {"gx", -6368, 0, 0, -6332},
+      {nullptr, QRBErrorInvalidProcessName, QRBErrorInvalidNetworkVariableName,
+       QRBErrorInvalidFolderName, QRBErrorInvalidPath},
+      {"", QRBErrorInvalidProcessName, QRBErrorInvalidNetworkVariableName,
+       QRBErrorInvalidFolderName, QRBErrorInvalidPath},
+      {"SYSTEM", QRBErrorInvalidProcessName, 0, 0, QRBErrorInvalidPath},
+      {"Yb", QRBErrorInvalidProcessName, 0, 0, QRBErrorInvalidPath},
+      {"gx", QRBErrorInvalidProcessName, 0, 0, QRBErrorInvalidPath},
       {"gx2", 0, 0, 0, 0},
-      {R"(a\b)", -6368, 0, 0, 0},
-      {R"(a\\b)", -6368, 0, 0, -6332},
+      {R"(a\b)", QRBErrorInvalidProcessName, 0, 0, 0},
+      {R"(a\\b)", QRBErrorInvalidProcessName, 0, 0, QRBErrorInvalidPath},
   };
   for (const auto& expected : kCases) {
     SCOPED_TRACE(expected.name ? expected.name : "null");

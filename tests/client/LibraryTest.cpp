@@ -29,7 +29,7 @@ TEST_F(Library, StartsOnceOnTheFirstCallAndAgainAfterAFinish) {
 
 TEST_F(Library, AFailedStartIsUndoneAndTriedAgain) {
   network.refusesRealTime = true;
-  EXPECT_EQ(QRBDispose(nullptr), -6396);
+  EXPECT_EQ(QRBDispose(nullptr), QRBErrorUnexpected);
   EXPECT_EQ(network.stops, 1);
   EXPECT_STREQ(
       QRBGetErrorDescription(0),
@@ -41,28 +41,30 @@ TEST_F(Library, AFailedStartIsUndoneAndTriedAgain) {
 
 TEST_F(Library, FlushTranslatesItsTimeoutAndResult) {
   for (const int32_t timeout : {25, -1, -2}) EXPECT_EQ(QRBFlushAllConnections(timeout), 0);
-  for (const int32_t timeout : {0, -3}) EXPECT_EQ(QRBFlushAllConnections(timeout), -6393);
+  for (const int32_t timeout : {0, -3})
+    EXPECT_EQ(QRBFlushAllConnections(timeout), QRBErrorInvalidArgument);
   EXPECT_EQ(network.flushes(), (std::vector<uint32_t>{25, 0xFFFFFFFF, 0}));
   network.flushResult = hresult::kTimedOut;
-  EXPECT_EQ(QRBFlushAllConnections(1), -6345);
+  EXPECT_EQ(QRBFlushAllConnections(1), QRBErrorTimedOut);
 }
 
 TEST_F(Library, OnlyTheCallbacksOwnThreadIsRefused) {
   Connection subscriber(Subscriber);
   subscriber.inCallback = [&] {
-    for (const Kind kind : kAllKinds) EXPECT_EQ(Connection().open(kind, nullptr), -6342);
+    for (const Kind kind : kAllKinds)
+      EXPECT_EQ(Connection().open(kind, nullptr), QRBErrorInCallback);
     for (const QRBError result :
          {QRBRead(nullptr, 0, nullptr), QRBReadAsync(nullptr), QRBWrite(nullptr, nullptr, 0),
           QRBPutDataInBuffer(nullptr, nullptr, 0), QRBGetDataFromBuffer(nullptr, nullptr, nullptr),
           QRBInstallBufferedSubscriberOnDataCallback(nullptr, nullptr),
           QRBGetConnectionAttribute(nullptr, 0, nullptr), QRBSetConnectionAttribute(nullptr, 3, 2),
           QRBDispose(subscriber.handle), QRBFlushAllConnections(0)})
-      EXPECT_EQ(result, -6342);
+      EXPECT_EQ(result, QRBErrorInCallback);
     QRBFinish();
 
     // Another thread's callback comes and goes meanwhile.
     InBackground([] { Connection(Reader).item->changeState(ItemState::Failed); }).get();
-    EXPECT_EQ(QRBDispose(nullptr), -6342);
+    EXPECT_EQ(QRBDispose(nullptr), QRBErrorInCallback);
     EXPECT_EQ(QRBGetCallbackThreadId(), platform::CurrentThreadId());
     throw std::runtime_error("dropped");
   };
@@ -118,9 +120,10 @@ TEST_F(Library, RefusesWildForeignAndDisposedHandles) {
        {uintptr_t{0}, uintptr_t{8}, UINTPTR_MAX, address + 1, address + 64,
         reinterpret_cast<uintptr_t>(forged), reinterpret_cast<uintptr_t>(disposed),
         reinterpret_cast<uintptr_t>(QRBData{data})})
-    EXPECT_EQ(QRBSetConnectionAttribute(reinterpret_cast<QRBConnection>(wild), 0, 0), -6353);
-  EXPECT_EQ(QRBDispose(disposed), -6353);
-  EXPECT_EQ(QRBDisposeData(reinterpret_cast<QRBData>(live.handle)), -6352);
+    EXPECT_EQ(QRBSetConnectionAttribute(reinterpret_cast<QRBConnection>(wild), 0, 0),
+              QRBErrorInvalidHandle);
+  EXPECT_EQ(QRBDispose(disposed), QRBErrorInvalidHandle);
+  EXPECT_EQ(QRBDisposeData(reinterpret_cast<QRBData>(live.handle)), QRBErrorInvalidDataHandle);
 }
 
 TEST_F(Library, HandlesComeBackLateWhicheverThreadDisposesOfThem) {
@@ -154,8 +157,8 @@ TEST_F(Library, HandsOverAListOfStrings) {
   client::ReleaseStringList(std::move(strings), &list, &count);
 
   char* names[2] = {};
-  EXPECT_EQ(QRBHandleToStrings(list, names, 0), -6393);
-  EXPECT_EQ(QRBHandleToStrings(list, nullptr, count), -6393);
+  EXPECT_EQ(QRBHandleToStrings(list, names, 0), QRBErrorInvalidArgument);
+  EXPECT_EQ(QRBHandleToStrings(list, nullptr, count), QRBErrorInvalidArgument);
   ASSERT_EQ(QRBHandleToStrings(list, names, count), 0);
   EXPECT_STREQ(names[0], "one");
   EXPECT_STREQ(names[1], "two");

@@ -9,8 +9,6 @@
 namespace kq::test {
 namespace {
 
-constexpr const char* kLevel = R"(\\.\plant\level)";
-
 // The engine's own use and reserve, and a seat for each of a hundred peers.
 constexpr uint64_t kEngineDescriptors = 132;
 // Those that came first, of which none has left, and which the engine must have taken in.

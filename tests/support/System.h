@@ -12,6 +12,8 @@ bool IsWindows();
 
 // Sets a variable for this process and for those that it starts.
 void SetEnvironment(const std::string& name, const std::string& value);
+// Gives each variable that SetEnvironment changed the value that it had before, or none.
+void RestoreEnvironment();
 
 // Makes this process's writes beyond that size of a file fail, as on a full disk; no size lifts the
 // limit. False on a system that can't.

@@ -120,7 +120,7 @@ TEST_F(DataTypes, ArraysOfEveryNumericTypeKeepEveryByte) {
     std::vector<uint8_t> bytes(kCount * elementSize);
     for (size_t index = 0; index < bytes.size(); ++index)
       bytes[index] = static_cast<uint8_t>(index * 61 + 0x80);
-    const Data received = passOn(Make<Data>([&](QRBData* out) {
+    const Data received = passOn(Make<Data>([&, type = type](QRBData* out) {
       return QRBCreateArrayDataValue(out, type, bytes.data(), 1, &kCount);
     }));
     std::vector<uint8_t> got(bytes.size());
@@ -135,6 +135,8 @@ TEST_F(DataTypes, ArraysOfEveryNumericTypeKeepEveryByte) {
   }));
   std::array<float, 3> got{};
   Must(QRBGetArrayDataValue(received.get(), QRBTypeSingle, got.data(), got.size()));
+  // Byte for byte, since -0 equals 0.
+  // NOLINTNEXTLINE(bugprone-suspicious-memory-comparison)
   EXPECT_EQ(std::memcmp(got.data(), singles.data(), sizeof singles), 0);
 }
 

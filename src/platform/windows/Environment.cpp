@@ -18,6 +18,9 @@ std::optional<std::string> EnvironmentValue(const char* name) {
   }
 }
 
+// The registry and the kernel's objects hold it.
+std::optional<std::string> MachineStateFolder() { return std::nullopt; }
+
 bool SetEnvironmentValue(const char* name, const char* value) noexcept {
   return SetEnvironmentVariableA(name, value) ||
          (!value && GetLastError() == ERROR_ENVVAR_NOT_FOUND);

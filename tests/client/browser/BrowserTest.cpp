@@ -49,7 +49,12 @@ Item Next(QRBBrowser browser) {
 
 class Browsing : public testing::Test {
  protected:
-  Browsing() { EXPECT_EQ(QRBCreateBrowser(&browser), QRBSuccess); }
+  Browsing() {
+    QRBFinish();
+    ScriptedNetwork::instance().reset();
+    script.reset();
+    EXPECT_EQ(QRBCreateBrowser(&browser), QRBSuccess);
+  }
   ~Browsing() override {
     QRBDisposeBrowser(browser);
     QRBFinish();
@@ -75,7 +80,7 @@ TEST_F(Browsing, PassesThePathOnAndTranslatesAFailure) {
   };
   for (const char* path : {static_cast<const char*>(nullptr), "", R"(\\rig\'a.b')"})
     EXPECT_EQ(QRBBrowse(browser, path), QRBSuccess);
-  EXPECT_EQ(QRBBrowse(browser, "x"), -6364);
+  EXPECT_EQ(QRBBrowse(browser, "x"), QRBErrorItemDoesNotExist);
   EXPECT_EQ(paths, (std::vector<std::u16string>{uR"(\\)", uR"(\\)", uR"(\\rig\'a.b')", u"x"}));
 }
 
@@ -156,34 +161,35 @@ TEST_F(Browsing, ATypeAloneGivesDataOfThatType) {
 
 TEST_F(Browsing, AFailedItemLeavesEveryOutCleared) {
   const Bytes truncated(kNumber.begin(), kNumber.end() - 1);
-  EXPECT_EQ(only({.flags = 1, .fields = kAllFields, .value = truncated}), Item{-6396});
+  EXPECT_EQ(only({.flags = 1, .fields = kAllFields, .value = truncated}), Item{QRBErrorUnexpected});
   EXPECT_EQ(only({.fields = kAllFields, .value = kNumber, .result = hresult::kDisconnected}),
-            Item{-6382});
+            Item{QRBErrorDisconnected});
 }
 
 TEST_F(Browsing, RefusesBadArgumentsAndHandles) {
   char* name = nullptr;
   uint32_t isLeaf = 0;
-  EXPECT_EQ(QRBCreateBrowser(nullptr), -6393);
-  EXPECT_EQ(QRBBrowseNextItem(nullptr, nullptr, &isLeaf, nullptr, nullptr), -6393);
-  EXPECT_EQ(QRBBrowseNextItem(browser, &name, nullptr, nullptr, nullptr), -6393);
+  EXPECT_EQ(QRBCreateBrowser(nullptr), QRBErrorInvalidArgument);
+  EXPECT_EQ(QRBBrowseNextItem(nullptr, nullptr, &isLeaf, nullptr, nullptr),
+            QRBErrorInvalidArgument);
+  EXPECT_EQ(QRBBrowseNextItem(browser, &name, nullptr, nullptr, nullptr), QRBErrorInvalidArgument);
 
   const client::DataHandles::Owned data{client::QuarnData()};
   EXPECT_EQ(QRBDisposeBrowser(browser), QRBSuccess);
   for (QRBBrowser bad :
        {QRBBrowser(), Stale<QRBBrowser>(), reinterpret_cast<QRBBrowser>(data.get()), browser}) {
-    EXPECT_EQ(QRBBrowse(bad, nullptr), -6351);
-    EXPECT_EQ(Next(bad), Item{-6351});
-    EXPECT_EQ(QRBDisposeBrowser(bad), -6351);
+    EXPECT_EQ(QRBBrowse(bad, nullptr), QRBErrorInvalidBrowserHandle);
+    EXPECT_EQ(Next(bad), Item{QRBErrorInvalidBrowserHandle});
+    EXPECT_EQ(QRBDisposeBrowser(bad), QRBErrorInvalidBrowserHandle);
   }
 }
 
 TEST_F(Browsing, ACallbackMayRegisterMachinesButNotBrowse) {
   const client::CallbackScope callback;
-  EXPECT_EQ(QRBCreateBrowser(nullptr), -6342);
-  EXPECT_EQ(QRBBrowse(browser, nullptr), -6342);
-  EXPECT_EQ(QRBBrowseNextItem(browser, nullptr, nullptr, nullptr, nullptr), -6342);
-  EXPECT_EQ(QRBDisposeBrowser(browser), -6342);
+  EXPECT_EQ(QRBCreateBrowser(nullptr), QRBErrorInCallback);
+  EXPECT_EQ(QRBBrowse(browser, nullptr), QRBErrorInCallback);
+  EXPECT_EQ(QRBBrowseNextItem(browser, nullptr, nullptr, nullptr, nullptr), QRBErrorInCallback);
+  EXPECT_EQ(QRBDisposeBrowser(browser), QRBErrorInCallback);
   EXPECT_EQ(QRBRegisterMachine("rig"), QRBSuccess);
 }
 
@@ -191,7 +197,7 @@ TEST_F(Browsing, CreationFailsWithTheLayer) {
   QRBBrowser other = nullptr;
   for (bool* refusal : {&ScriptedNetwork::instance().refusesSession, &script.refusesBrowser}) {
     *refusal = true;
-    EXPECT_EQ(QRBCreateBrowser(&other), -6396);
+    EXPECT_EQ(QRBCreateBrowser(&other), QRBErrorUnexpected);
     EXPECT_EQ(other, nullptr);
     *refusal = false;
   }
@@ -207,7 +213,7 @@ TEST_F(Browsing, TheLayerMayDropTheReceiverAtOnceOrKeepItAfterAnyEnd) {
   for (const bool fails : {false, true}) {
     script.refusesBrowser = fails;
     QRBBrowser other = nullptr;
-    EXPECT_EQ(QRBCreateBrowser(&other), fails ? -6396 : 0);
+    EXPECT_EQ(QRBCreateBrowser(&other), fails ? QRBErrorUnexpected : 0);
     QRBDisposeBrowser(other);
     EXPECT_EQ(script.browsers, 1);
     EXPECT_EQ(kept->OnBrowseNotify(), hresult::kOk);
@@ -254,15 +260,15 @@ TEST(Machines, AreRegisteredListedAndUnregistered) {
 
 TEST(Machines, RefuseEmptyNamesAndReportTheLayersFailures) {
   for (const auto function : {QRBRegisterMachine, QRBUnregisterMachine}) {
-    EXPECT_EQ(function(nullptr), -6369);
-    EXPECT_EQ(function(""), -6369);
+    EXPECT_EQ(function(nullptr), QRBErrorInvalidMachineName);
+    EXPECT_EQ(function(""), QRBErrorInvalidMachineName);
   }
-  EXPECT_EQ(QRBGetRegisteredMachines(nullptr, Stale<uint32_t*>()), -6393);
-  EXPECT_EQ(QRBGetRegisteredMachines(Stale<QRBStringList*>(), nullptr), -6393);
+  EXPECT_EQ(QRBGetRegisteredMachines(nullptr, Stale<uint32_t*>()), QRBErrorInvalidArgument);
+  EXPECT_EQ(QRBGetRegisteredMachines(Stale<QRBStringList*>(), nullptr), QRBErrorInvalidArgument);
 
   ScriptedBrowser::instance().refusesMachines = true;
-  EXPECT_EQ(QRBRegisterMachine("rig"), -6341);
-  EXPECT_EQ(ListFailure(QRBGetRegisteredMachines), -6396);
+  EXPECT_EQ(QRBRegisterMachine("rig"), QRBErrorMachineNotRegistered);
+  EXPECT_EQ(ListFailure(QRBGetRegisteredMachines), QRBErrorUnexpected);
 }
 
 }  // namespace

@@ -16,7 +16,7 @@ namespace {
 using ProcessExports = ConfigExports;
 
 TEST(ConfigHolder, TriesAgainAfterAFailureAndAfterAFinish) {
-  EXPECT_EQ(ListFailure(QRBGetProcesses), -6396);
+  EXPECT_EQ(ListFailure(QRBGetProcesses), QRBErrorUnexpected);
   setup::SetUpMachine();
   EXPECT_EQ(Listed(QRBGetProcesses), Names());
   EXPECT_EQ(QRBNewProcess("plant"), QRBSuccess);
@@ -52,7 +52,7 @@ TEST(ConfigHolder, ExportsSucceedWhileOtherThreadsFinish) {
 
 TEST_F(ProcessExports, CreateStartStopAndDelete) {
   ASSERT_EQ(QRBNewProcess("Plant"), QRBSuccess);
-  EXPECT_EQ(QRBNewProcess("PLANT"), -6388);
+  EXPECT_EQ(QRBNewProcess("PLANT"), QRBErrorDuplicate);
   EXPECT_EQ(Listed(QRBGetProcesses), (Names{"P", "Plant"}));
   EXPECT_EQ(Answer(QRBProcessExists, "plant"), 1);
 
@@ -64,9 +64,9 @@ TEST_F(ProcessExports, CreateStartStopAndDelete) {
 
   EXPECT_EQ(QRBDeleteProcess("plant"), QRBSuccess);
   EXPECT_EQ(Answer(QRBProcessExists, "plant"), 0);
-  EXPECT_EQ(Answer(QRBProcessIsRunning, "plant"), -6364);
+  EXPECT_EQ(Answer(QRBProcessIsRunning, "plant"), QRBErrorItemDoesNotExist);
   for (const auto function : {QRBStartProcess, QRBStopProcess, QRBDeleteProcess})
-    EXPECT_EQ(function("plant"), -6364);
+    EXPECT_EQ(function("plant"), QRBErrorItemDoesNotExist);
 }
 
 TEST_F(ProcessExports, ANewProcessHasTheDefaultDatabaseTwice) {
@@ -84,7 +84,7 @@ TEST_F(ProcessExports, ANewProcessHasTheDefaultDatabaseTwice) {
 TEST_F(ProcessExports, DeletingTakesTheNameAsItStands) {
   addMonad("P", u"b");
   for (const char* name : {"P.b", "'P'", "P.", "..", "it's"}) {
-    EXPECT_EQ(QRBDeleteProcess(name), -6364) << name;
+    EXPECT_EQ(QRBDeleteProcess(name), QRBErrorItemDoesNotExist) << name;
     EXPECT_EQ(QRBNewProcess(name), QRBSuccess) << name;
     EXPECT_EQ(QRBDeleteProcess(name), QRBSuccess) << name;
     EXPECT_EQ(Listed(QRBGetProcesses), Names{"P"}) << name;
@@ -94,21 +94,21 @@ TEST_F(ProcessExports, DeletingTakesTheNameAsItStands) {
 
 TEST_F(ProcessExports, RefuseReservedNamesOfTheConfigurationAndWorkInACallback) {
   const client::CallbackScope callback;
-  EXPECT_EQ(QRBNewProcess("KQ_plant"), -6368);
+  EXPECT_EQ(QRBNewProcess("KQ_plant"), QRBErrorInvalidProcessName);
   EXPECT_EQ(QRBNewProcess("KQ_TRVX_plant"), QRBSuccess);
 }
 
-// Without a configuration, so anything that got past the checks would be -6396.
+// Without a configuration, so anything that got past the checks would be QRBErrorUnexpected.
 TEST(ProcessChecks, ComeBeforeTheConfigurationIsOpened) {
   for (const char* name : {static_cast<const char*>(nullptr), "", "SYSTEM", "a\\b", "a/b"}) {
     for (const auto function : {QRBNewProcess, QRBDeleteProcess, QRBStartProcess, QRBStopProcess})
-      EXPECT_EQ(function(name), -6368);
+      EXPECT_EQ(function(name), QRBErrorInvalidProcessName);
     for (const auto function : {QRBProcessExists, QRBProcessIsRunning}) {
-      EXPECT_EQ(Answer(function, name), -6368);
-      EXPECT_EQ(function(name, nullptr), -6393);
+      EXPECT_EQ(Answer(function, name), QRBErrorInvalidProcessName);
+      EXPECT_EQ(function(name, nullptr), QRBErrorInvalidArgument);
     }
   }
-  EXPECT_EQ(QRBGetProcesses(nullptr, nullptr), -6393);
+  EXPECT_EQ(QRBGetProcesses(nullptr, nullptr), QRBErrorInvalidArgument);
 }
 
 TEST(VariableEngine, RunsWhileItsServiceExists) {
@@ -116,7 +116,7 @@ TEST(VariableEngine, RunsWhileItsServiceExists) {
     using Daemon::Daemon;
     int32_t run(void*) override { return 0; }
   };
-  EXPECT_EQ(QRBVariableEngineIsRunning(nullptr), -6393);
+  EXPECT_EQ(QRBVariableEngineIsRunning(nullptr), QRBErrorInvalidArgument);
   {
     const char* const arguments[] = {"engine"};
     const Engine engine(u"KQDorvikService", u"", u"", u"", 1, arguments);

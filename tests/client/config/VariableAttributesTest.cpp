@@ -120,8 +120,8 @@ TEST_F(VariableAttributes, ArgumentListsThatCallersPassOnAreReadByAttribute) {
   EXPECT_EQ(SetThroughList("v", QRBVariableText, "tank"), QRBSuccess);
   EXPECT_EQ(GetNumber(QRBVariableBufferCount), 7);
   EXPECT_EQ(GetText(), "tank");
-  EXPECT_EQ(SetThroughList("missing", QRBVariableFlag, 1U), -6364);
-  EXPECT_EQ(SetThroughList("", QRBVariableFlag, 1U), -6370);
+  EXPECT_EQ(SetThroughList("missing", QRBVariableFlag, 1U), QRBErrorItemDoesNotExist);
+  EXPECT_EQ(SetThroughList("", QRBVariableFlag, 1U), QRBErrorInvalidNetworkVariableName);
 }
 
 TEST_F(VariableAttributes, ReadAndKeepWhatOtherProgramsHaveStored) {
@@ -137,16 +137,16 @@ TEST_F(VariableAttributes, ReadAndKeepWhatOtherProgramsHaveStored) {
 
   // A variable's class refuses a number there.
   config->newMonad(u"Server", u"v", At("P"), DictionaryOf({{VarData(62U), VarData(1U)}}), true);
-  EXPECT_EQ(GetPointer<char*>(QRBVariableText, -6356), nullptr);
+  EXPECT_EQ(GetPointer<char*>(QRBVariableText, QRBErrorInvalidAttributeValue), nullptr);
 }
 
 TEST_F(VariableAttributes, ARefusedChangeStoresNothing) {
   store(10, VarData(1U));
   for (const QRBVariableAttribute unknown : {0U, 5U}) {
-    EXPECT_EQ(Set(unknown, 1), -6393);
-    EXPECT_EQ(GetPointer<char*>(unknown, -6393), Stale<char*>());
+    EXPECT_EQ(Set(unknown, 1), QRBErrorInvalidArgument);
+    EXPECT_EQ(GetPointer<char*>(unknown, QRBErrorInvalidArgument), Stale<char*>());
   }
-  EXPECT_EQ(Set(QRBVariableInitialValue, Stale<QRBData>()), -6352);
+  EXPECT_EQ(Set(QRBVariableInitialValue, Stale<QRBData>()), QRBErrorInvalidDataHandle);
   EXPECT_EQ(storedNumbers(), (Numbers{{10, 1}}));
 }
 

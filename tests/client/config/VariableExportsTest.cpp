@@ -38,8 +38,8 @@ TEST_F(VariableExports, CreateListAndDeleteATree) {
   addMonad("P.Hall", u"plc", u"Server");
   ASSERT_EQ(QRBNewVariable(R"(\\.\p\hall)", "Level"), QRBSuccess);
   ASSERT_EQ(QRBNewVariable(R"(p\hall\'it''s')", "deep"), QRBSuccess);
-  EXPECT_EQ(QRBNewVariable(R"(p\hall)", "LEVEL"), -6388);
-  EXPECT_EQ(QRBNewFolder("p", "HALL"), -6388);
+  EXPECT_EQ(QRBNewVariable(R"(p\hall)", "LEVEL"), QRBErrorDuplicate);
+  EXPECT_EQ(QRBNewFolder("p", "HALL"), QRBErrorDuplicate);
 
   EXPECT_EQ(Listed(QRBGetVariables, "p"), Names());
   EXPECT_EQ(Listed(QRBGetVariables, R"(p\hall)"), (Names{"tank.1", "Level"}));
@@ -58,16 +58,16 @@ TEST_F(VariableExports, NeverTakeOneKindOfNodeForAnother) {
   ASSERT_EQ(QRBNewVariable("P", "variable"), QRBSuccess);
   const uint64_t stamp = extension.getChangeStamp();
 
-  EXPECT_EQ(QRBDeleteVariable("P", "folder"), -6364);
-  EXPECT_EQ(QRBDeleteFolder("P", "variable"), -6364);
-  EXPECT_EQ(QRBDeleteFolder(R"(\\.\)", "P"), -6364);
+  EXPECT_EQ(QRBDeleteVariable("P", "folder"), QRBErrorItemDoesNotExist);
+  EXPECT_EQ(QRBDeleteFolder("P", "variable"), QRBErrorItemDoesNotExist);
+  EXPECT_EQ(QRBDeleteFolder(R"(\\.\)", "P"), QRBErrorItemDoesNotExist);
   EXPECT_EQ(FolderExists("P", "variable"), 0);
   EXPECT_EQ(VariableExists("P", "folder"), 0);
-  EXPECT_EQ(GetFlag("P", "folder"), -6364);
-  EXPECT_EQ(SetFlag("P", "folder"), -6364);
-  EXPECT_EQ(QRBNewVariable("P", "folder"), -6388);
+  EXPECT_EQ(GetFlag("P", "folder"), QRBErrorItemDoesNotExist);
+  EXPECT_EQ(SetFlag("P", "folder"), QRBErrorItemDoesNotExist);
+  EXPECT_EQ(QRBNewVariable("P", "folder"), QRBErrorDuplicate);
   for (const Call& create : {Call(QRBNewVariable), Call(QRBNewFolder), Call(NewCollection)})
-    EXPECT_EQ(create(R"(P\variable)", "child"), -6332);
+    EXPECT_EQ(create(R"(P\variable)", "child"), QRBErrorInvalidPath);
   EXPECT_EQ(Listed(QRBGetVariables, "P"), Names{"variable"});
   EXPECT_EQ(extension.getChangeStamp(), stamp);
 }
@@ -88,7 +88,7 @@ TEST_F(VariableExports, ALiteralNameComesBeforeTheUnquotedOne) {
 
   // Unquoted, this would be no name at all, and the path that of the parent.
   ASSERT_EQ(QRBNewFolder("P", "hall"), QRBSuccess);
-  EXPECT_EQ(QRBDeleteFolder(R"(P\hall)", "''"), -6364);
+  EXPECT_EQ(QRBDeleteFolder(R"(P\hall)", "''"), QRBErrorItemDoesNotExist);
 }
 
 TEST_F(VariableExports, ADeletionNeverHitsTheFolderThatReplacedItsVariable) {
@@ -104,8 +104,8 @@ TEST_F(VariableExports, ADeletionNeverHitsTheFolderThatReplacedItsVariable) {
 TEST_F(VariableExports, ACollectionIsCreatedWholeOrNotAtAll) {
   ASSERT_EQ(QRBNewVariable("P", "b"), QRBSuccess);
   const char* names[] = {"a", "b", "c.d", "", nullptr};
-  EXPECT_EQ(QRBNewVariableCollection("P", 4, names, 0, 0), -6370);
-  EXPECT_EQ(QRBNewVariableCollection("P", 1, names + 4, 0, 0), -6370);
+  EXPECT_EQ(QRBNewVariableCollection("P", 4, names, 0, 0), QRBErrorInvalidNetworkVariableName);
+  EXPECT_EQ(QRBNewVariableCollection("P", 1, names + 4, 0, 0), QRBErrorInvalidNetworkVariableName);
   EXPECT_EQ(childrenOf("P"), Names{"b"});
 
   EXPECT_EQ(QRBNewVariableCollection("P", 3, names, 0, 1), QRBSuccess);
@@ -120,45 +120,45 @@ TEST_F(VariableExports, RefuseBadPathsAndNames) {
     int64_t withoutName;
   };
   const Case cases[] = {
-      {QRBNewVariable, -6364, -6370},
-      {NewCollection, -6364, -6370},
-      {QRBDeleteVariable, -6364, -6370},
-      {VariableExists, 0, -6370},
-      {GetFlag, -6364, -6370},
-      {SetFlag, -6364, -6370},
-      {QRBNewFolder, -6364, -6331},
-      {QRBDeleteFolder, -6364, -6331},
-      {FolderExists, 0, -6331},
-      {GetVariables, -6364, 0},
-      {GetFolders, -6364, 0},
+      {QRBNewVariable, QRBErrorItemDoesNotExist, QRBErrorInvalidNetworkVariableName},
+      {NewCollection, QRBErrorItemDoesNotExist, QRBErrorInvalidNetworkVariableName},
+      {QRBDeleteVariable, QRBErrorItemDoesNotExist, QRBErrorInvalidNetworkVariableName},
+      {VariableExists, 0, QRBErrorInvalidNetworkVariableName},
+      {GetFlag, QRBErrorItemDoesNotExist, QRBErrorInvalidNetworkVariableName},
+      {SetFlag, QRBErrorItemDoesNotExist, QRBErrorInvalidNetworkVariableName},
+      {QRBNewFolder, QRBErrorItemDoesNotExist, QRBErrorInvalidFolderName},
+      {QRBDeleteFolder, QRBErrorItemDoesNotExist, QRBErrorInvalidFolderName},
+      {FolderExists, 0, QRBErrorInvalidFolderName},
+      {GetVariables, QRBErrorItemDoesNotExist, 0},
+      {GetFolders, QRBErrorItemDoesNotExist, 0},
   };
   for (const Case& entry : cases) {
     SCOPED_TRACE(&entry - cases);
     for (const char* path : {static_cast<const char*>(nullptr), "", "System", "P..x", "'P"})
-      EXPECT_EQ(entry.call(path, "x"), -6332);
+      EXPECT_EQ(entry.call(path, "x"), QRBErrorInvalidPath);
     for (const char* path : {R"(\\rig\P)", R"(\P)", R"(..\P)"})
-      EXPECT_EQ(entry.call(path, "x"), -6393) << path;
+      EXPECT_EQ(entry.call(path, "x"), QRBErrorInvalidArgument) << path;
     for (const char* path : {"Q", R"(P\missing)"})
       EXPECT_EQ(entry.call(path, "x"), entry.withoutParent) << path;
     EXPECT_EQ(entry.call("P", ""), entry.withoutName);
     EXPECT_EQ(entry.call("P", nullptr), entry.withoutName);
   }
-  EXPECT_EQ(ListFailure(QRBGetVariables, "Q"), -6364);
-  EXPECT_EQ(ListFailure(QRBGetFolders, "Q"), -6364);
+  EXPECT_EQ(ListFailure(QRBGetVariables, "Q"), QRBErrorItemDoesNotExist);
+  EXPECT_EQ(ListFailure(QRBGetFolders, "Q"), QRBErrorItemDoesNotExist);
 }
 
 TEST(VariableChecks, ComeInTheirOrder) {
-  EXPECT_EQ(QRBVariableExists("", "", nullptr), -6370);
-  EXPECT_EQ(QRBFolderExists("", "", nullptr), -6331);
-  EXPECT_EQ(QRBVariableExists("", "x", nullptr), -6393);
-  EXPECT_EQ(QRBFolderExists("", "x", nullptr), -6393);
-  EXPECT_EQ(QRBNewVariable("", ""), -6332);
-  EXPECT_EQ(QRBGetFolders("", nullptr, nullptr), -6332);
-  EXPECT_EQ(QRBGetFolders("P", nullptr, nullptr), -6393);
-  EXPECT_EQ(QRBGetVariables("P", nullptr, nullptr), -6393);
-  EXPECT_EQ(QRBGetVariableAttribute("P", "x", QRBVariableFlag, nullptr), -6393);
-  EXPECT_EQ(QRBNewVariableCollection("P", 1, nullptr, 0, 0), -6393);
-  EXPECT_EQ(QRBNewVariableCollection("P", 0, Stale<const char**>(), 0, 0), -6393);
+  EXPECT_EQ(QRBVariableExists("", "", nullptr), QRBErrorInvalidNetworkVariableName);
+  EXPECT_EQ(QRBFolderExists("", "", nullptr), QRBErrorInvalidFolderName);
+  EXPECT_EQ(QRBVariableExists("", "x", nullptr), QRBErrorInvalidArgument);
+  EXPECT_EQ(QRBFolderExists("", "x", nullptr), QRBErrorInvalidArgument);
+  EXPECT_EQ(QRBNewVariable("", ""), QRBErrorInvalidPath);
+  EXPECT_EQ(QRBGetFolders("", nullptr, nullptr), QRBErrorInvalidPath);
+  EXPECT_EQ(QRBGetFolders("P", nullptr, nullptr), QRBErrorInvalidArgument);
+  EXPECT_EQ(QRBGetVariables("P", nullptr, nullptr), QRBErrorInvalidArgument);
+  EXPECT_EQ(QRBGetVariableAttribute("P", "x", QRBVariableFlag, nullptr), QRBErrorInvalidArgument);
+  EXPECT_EQ(QRBNewVariableCollection("P", 1, nullptr, 0, 0), QRBErrorInvalidArgument);
+  EXPECT_EQ(QRBNewVariableCollection("P", 0, Stale<const char**>(), 0, 0), QRBErrorInvalidArgument);
 }
 
 }  // namespace

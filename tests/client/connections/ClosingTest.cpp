@@ -30,9 +30,9 @@ TEST_P(Closing, EndsEndlessWaitsWhichHoldUpNoOtherHandle) {
     const Connection other(Writer);
     EXPECT_EQ(QRBWrite(other.handle, one, QRBDoNotWait), 0);
     close(connection.handle);
-    EXPECT_EQ(result.get(), -6392) << kind;
+    EXPECT_EQ(result.get(), QRBErrorAborted) << kind;
     EXPECT_TRUE(connection.item->state()->released);
-    EXPECT_EQ(wait(connection.handle), -6353);
+    EXPECT_EQ(wait(connection.handle), QRBErrorInvalidHandle);
   };
   QRBData data = nullptr;
   endsWait(
@@ -55,7 +55,7 @@ TEST_P(Closing, WaitsForARunningCallbackWhichMayStillUseTheLibrary) {
     EXPECT_TRUE(WaitUntil([&] { return subscriber.item->state()->released; }));
     EXPECT_EQ(QRBSetScalarDataValue(Number(1), QRBTypeDouble, 2.0), 0);
     uint32_t answer = 0;
-    EXPECT_EQ(QRBGetConnectionAttribute(subscriber.handle, 4, &answer), -6353);
+    EXPECT_EQ(QRBGetConnectionAttribute(subscriber.handle, 4, &answer), QRBErrorInvalidHandle);
     QRBProcessExists("plant", &answer);
     left = true;
   };
@@ -92,8 +92,8 @@ TEST_F(Finishing, EndsAConnectAndAFlush) {
   EXPECT_EQ(QRBFlushAllConnections(QRBDoNotWait), 0);
   QRBFinish();
   EXPECT_TRUE(network.lastItem()->state()->released);
-  EXPECT_EQ(connect.get(), -6392);
-  EXPECT_EQ(flush.get(), -6392);
+  EXPECT_EQ(connect.get(), QRBErrorAborted);
+  EXPECT_EQ(flush.get(), QRBErrorAborted);
 }
 
 TEST_F(Finishing, WaitsForACallbackOfAConnectionThatIsBeingDisposedOf) {
@@ -110,7 +110,7 @@ TEST_F(Finishing, WaitsForACallbackOfAConnectionThatIsBeingDisposedOf) {
       return left.load();
     });
     EXPECT_TRUE(WaitUntil([] { return client::ConnectionHandles::count() == 0; }));
-    EXPECT_EQ(InBackground([] { return Connection().open(Reader); }).get(), -6392);
+    EXPECT_EQ(InBackground([] { return Connection().open(Reader); }).get(), QRBErrorAborted);
     EXPECT_EQ(network.stops, 0);
     left = true;
   };
@@ -147,7 +147,7 @@ TEST_F(Finishing, RacesWithEveryOtherCall) {
     const auto user = [&] {
       QRBError result = QRBSuccess;
       while (result == QRBSuccess) result = use(kind, connection);
-      EXPECT_TRUE(result == -6353 || result == -6392) << result;
+      EXPECT_TRUE(result == QRBErrorInvalidHandle || result == QRBErrorAborted) << result;
     };
     const auto disposer = [&] {
       const bool won = QRBDispose(connection.handle) == 0;

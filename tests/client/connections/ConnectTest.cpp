@@ -42,23 +42,31 @@ TEST_F(Connect, AsksTheLayerForWhatEachKindNeeds) {
 TEST_F(Connect, RefusesBadArgumentsBeforeItAsksTheLayer) {
   for (const Kind kind : kAllKinds) {
     for (const char* url : {static_cast<const char*>(nullptr), "", "a", R"(\a\b)", R"(\\rig)"})
-      EXPECT_EQ(Connection().open(kind, url), -6370) << kind;
-    for (const int32_t timeout : {-2, -3}) EXPECT_EQ(Connection().open(kind, kURL, timeout), -6393);
+      EXPECT_EQ(Connection().open(kind, url), QRBErrorInvalidNetworkVariableName) << kind;
+    for (const int32_t timeout : {-2, -3})
+      EXPECT_EQ(Connection().open(kind, kURL, timeout), QRBErrorInvalidArgument);
   }
   QRBConnection out = nullptr;
-  EXPECT_EQ(QRBCreateReader("", nullptr, nullptr, -1, nullptr, nullptr), -6370);
-  EXPECT_EQ(QRBCreateReader("a", nullptr, nullptr, -1, nullptr, nullptr), -6393);
-  EXPECT_EQ(QRBCreateReader(kURL, nullptr, nullptr, -1, &out, &out), -6393);
-  EXPECT_EQ(QRBCreateAsyncReader(kURL, nullptr, nullptr, nullptr, -1, nullptr, &out), -6393);
-  EXPECT_EQ(QRBCreateBufferedSubscriber(kURL, nullptr, nullptr, 1, -1, nullptr, &out), -6393);
-  EXPECT_EQ(QRBCreateBufferedWriter(kURL, nullptr, nullptr, nullptr, -5, -1, nullptr, &out), -6393);
+  EXPECT_EQ(QRBCreateReader("", nullptr, nullptr, -1, nullptr, nullptr),
+            QRBErrorInvalidNetworkVariableName);
+  EXPECT_EQ(QRBCreateReader("a", nullptr, nullptr, -1, nullptr, nullptr), QRBErrorInvalidArgument);
+  EXPECT_EQ(QRBCreateReader(kURL, nullptr, nullptr, -1, &out, &out), QRBErrorInvalidArgument);
+  EXPECT_EQ(QRBCreateAsyncReader(kURL, nullptr, nullptr, nullptr, -1, nullptr, &out),
+            QRBErrorInvalidArgument);
+  EXPECT_EQ(QRBCreateBufferedSubscriber(kURL, nullptr, nullptr, 1, -1, nullptr, &out),
+            QRBErrorInvalidArgument);
+  EXPECT_EQ(QRBCreateBufferedWriter(kURL, nullptr, nullptr, nullptr, -5, -1, nullptr, &out),
+            QRBErrorInvalidArgument);
   EXPECT_EQ(network.lastItem(), nullptr);
 }
 
 TEST_F(Connect, FailsWithTheCodeOfTheFirstFailureBit) {
-  constexpr std::pair<int, int> kInOrder[] = {{5, -6364},  {18, -6340}, {19, -6339},
-                                              {20, -6338}, {22, -6337}, {23, -6336},
-                                              {24, -6391}, {21, -6382}, {30, -6335}};
+  constexpr std::pair<int, int> kInOrder[] = {
+      {5, QRBErrorItemDoesNotExist},   {18, QRBErrorDnsLookupFailed},
+      {19, QRBErrorServerUnreachable}, {20, QRBErrorServiceLookupFailed},
+      {22, QRBErrorProcessNotFound},   {23, QRBErrorURLNotResolved},
+      {24, QRBErrorAccessDenied},      {21, QRBErrorDisconnected},
+      {30, QRBErrorSubscriptionFailed}};
   uint64_t quality = 0x41FC0020;
   network.onCreate = [&](ScriptedItem& item) { item.notify(QualityOnly(quality)); };
   for (const auto& [bit, code] : kInOrder) {
@@ -77,29 +85,29 @@ TEST_F(Connect, ExcusesASystemItemForNotExisting) {
     item.connect();
   };
   EXPECT_EQ(Connection().open(Reader, kSystemURL), 0);
-  EXPECT_EQ(Connection().open(Reader, R"(\\rig\systems\clock)"), -6364);
+  EXPECT_EQ(Connection().open(Reader, R"(\\rig\systems\clock)"), QRBErrorItemDoesNotExist);
 }
 
 TEST_F(Connect, FailsWithTheItemsError) {
   network.onCreate = [](ScriptedItem& item) { item.changeState(18, hresult::kItemAccessDenied); };
-  EXPECT_EQ(Connection().open(Writer), -6391);
+  EXPECT_EQ(Connection().open(Writer), QRBErrorAccessDenied);
   network.onCreate = [](ScriptedItem& item) { item.changeState(15); };
-  EXPECT_EQ(Connection().open(Writer), -6396);
+  EXPECT_EQ(Connection().open(Writer), QRBErrorUnexpected);
   network.onCreate = [](ScriptedItem& item) {
     item.connect();
     item.changeState(18, hresult::kDisconnected);
   };
-  EXPECT_EQ(Connection().open(Subscriber), -6382);
+  EXPECT_EQ(Connection().open(Subscriber), QRBErrorDisconnected);
   network.createResult = hresult::kSocketsNotStarted;
-  EXPECT_EQ(Connection().open(Writer), -6379);
+  EXPECT_EQ(Connection().open(Writer), QRBErrorSocketsNotStarted);
 }
 
 TEST_F(Connect, TimesOutUnlessTheItemIsBothConnectedAndAcknowledged) {
-  EXPECT_EQ(Connection().open(Reader, kURL, 0), -6345);
+  EXPECT_EQ(Connection().open(Reader, kURL, 0), QRBErrorTimedOut);
   network.onCreate = [](ScriptedItem& item) { item.acknowledge(); };
-  EXPECT_EQ(Connection().open(Reader, kURL, 40), -6345);
+  EXPECT_EQ(Connection().open(Reader, kURL, 40), QRBErrorTimedOut);
   network.onCreate = [](ScriptedItem& item) { item.changeState(17); };
-  EXPECT_EQ(Connection().open(Reader, kURL, 40), -6345);
+  EXPECT_EQ(Connection().open(Reader, kURL, 40), QRBErrorTimedOut);
   EXPECT_TRUE(network.lastItem()->state()->released);
 }
 
@@ -109,7 +117,7 @@ TEST_F(Connect, ReportsLaterChangesOfStatus) {
     EXPECT_EQ(connection.attribute(QRBAttributeStatus), 2U);
     connection.item->changeState(18, hresult::kDisconnected);
     EXPECT_EQ(connection.attribute(QRBAttributeStatus), 3U);
-    EXPECT_EQ(connection.attribute<int32_t>(QRBAttributeError), -6382);
+    EXPECT_EQ(connection.attribute<int32_t>(QRBAttributeError), QRBErrorDisconnected);
     connection.item->changeState(16);
     connection.item->connect();
     EXPECT_EQ(connection.events(), (Events{"status 3 -6382", "status 1 0", "status 2 0"})) << kind;
@@ -130,7 +138,7 @@ TEST_F(Connect, AFailureFailsTheConnectOrReachesTheCallback) {
     Connection connection;
     const QRBError result = connection.open(Writer);
     failure.get();
-    EXPECT_TRUE(result == 0 || result == -6382) << result;
+    EXPECT_TRUE(result == 0 || result == QRBErrorDisconnected) << result;
     EXPECT_EQ(connection.events(), result == 0 ? Events{"status 3 -6382"} : Events{});
   }
 }
@@ -146,27 +154,35 @@ TEST_F(Connect, EachKindHasOnlyItsOwnCallsAndAttributes) {
     QRBData data = nullptr;
     uint32_t number = 0;
 
-    EXPECT_EQ(QRBRead(handle, 0, &data), only(kind == Reader, -6353));
-    EXPECT_EQ(QRBReadAsync(handle), only(kind == AsyncReader, -6353));
-    EXPECT_EQ(QRBWrite(handle, one, -2), only(kind == Writer, -6353));
-    EXPECT_EQ(QRBPutDataInBuffer(handle, one, -2), only(kind == BufferedWriter, -6353));
+    EXPECT_EQ(QRBRead(handle, 0, &data), only(kind == Reader, QRBErrorInvalidHandle));
+    EXPECT_EQ(QRBReadAsync(handle), only(kind == AsyncReader, QRBErrorInvalidHandle));
+    EXPECT_EQ(QRBWrite(handle, one, -2), only(kind == Writer, QRBErrorInvalidHandle));
+    EXPECT_EQ(QRBPutDataInBuffer(handle, one, -2),
+              only(kind == BufferedWriter, QRBErrorInvalidHandle));
     EXPECT_EQ(QRBGetDataFromBuffer(handle, &data, nullptr),
-              only(kind == BufferedSubscriber, -6353));
+              only(kind == BufferedSubscriber, QRBErrorInvalidHandle));
     EXPECT_EQ(QRBInstallBufferedSubscriberOnDataCallback(handle, nullptr),
-              only(kind == BufferedSubscriber, -6353));
+              only(kind == BufferedSubscriber, QRBErrorInvalidHandle));
 
-    EXPECT_EQ(QRBGetConnectionAttribute(handle, 2, &data), only(kind == Subscriber, -6346));
+    EXPECT_EQ(QRBGetConnectionAttribute(handle, 2, &data),
+              only(kind == Subscriber, QRBErrorInvalidConnectionAttribute));
     Consume(data);
-    EXPECT_EQ(QRBGetConnectionAttribute(handle, 3, &number), only(buffered, -6346));
-    EXPECT_EQ(QRBGetConnectionAttribute(handle, 4, &number), only(buffered, -6346));
-    EXPECT_EQ(QRBGetConnectionAttribute(handle, 5, &number), only(kind == Writer, -6346));
-    EXPECT_EQ(QRBGetConnectionAttribute(handle, 6, &number), -6346);
-    EXPECT_EQ(QRBGetConnectionAttribute(handle, 0, nullptr), -6393);
-    EXPECT_EQ(QRBSetConnectionAttribute(handle, 3, 1), buffered ? -6393 : -6346);
-    EXPECT_EQ(QRBSetConnectionAttribute(handle, 3, 100), only(buffered, -6346));
-    EXPECT_EQ(QRBSetConnectionAttribute(handle, 5, 0), only(kind == Writer, -6346));
+    EXPECT_EQ(QRBGetConnectionAttribute(handle, 3, &number),
+              only(buffered, QRBErrorInvalidConnectionAttribute));
+    EXPECT_EQ(QRBGetConnectionAttribute(handle, 4, &number),
+              only(buffered, QRBErrorInvalidConnectionAttribute));
+    EXPECT_EQ(QRBGetConnectionAttribute(handle, 5, &number),
+              only(kind == Writer, QRBErrorInvalidConnectionAttribute));
+    EXPECT_EQ(QRBGetConnectionAttribute(handle, 6, &number), QRBErrorInvalidConnectionAttribute);
+    EXPECT_EQ(QRBGetConnectionAttribute(handle, 0, nullptr), QRBErrorInvalidArgument);
+    EXPECT_EQ(QRBSetConnectionAttribute(handle, 3, 1),
+              buffered ? QRBErrorInvalidArgument : QRBErrorInvalidConnectionAttribute);
+    EXPECT_EQ(QRBSetConnectionAttribute(handle, 3, 100),
+              only(buffered, QRBErrorInvalidConnectionAttribute));
+    EXPECT_EQ(QRBSetConnectionAttribute(handle, 5, 0),
+              only(kind == Writer, QRBErrorInvalidConnectionAttribute));
     for (const int fixed : {-1, 0, 1, 2, 4})
-      EXPECT_EQ(QRBSetConnectionAttribute(handle, fixed, 2), -6346);
+      EXPECT_EQ(QRBSetConnectionAttribute(handle, fixed, 2), QRBErrorInvalidConnectionAttribute);
     if (buffered) {
       EXPECT_EQ(connection.attribute(QRBAttributeBufferCapacity), 100U);
     }

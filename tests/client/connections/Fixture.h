@@ -137,6 +137,11 @@ class Number {
 // Checks that a test leaves no handle and nothing of the network layer behind.
 class ScriptedTest : public testing::Test {
  protected:
+  void SetUp() override {
+    QRBFinish();
+    network.reset();
+  }
+
   void TearDown() override {
     QRBFinish();
     EXPECT_EQ(client::ConnectionHandles::count(), 0U);

@@ -34,11 +34,11 @@ TEST_F(Reading, WaitsForAValueNewerThanTheLast) {
 TEST_F(Reading, AFailureLeavesDeliveryOffAndTheReaderUsable) {
   Connection reader(Reader);
   QRBData data = nullptr;
-  EXPECT_EQ(QRBRead(nullptr, 0, nullptr), -6393);
-  EXPECT_EQ(QRBRead(reader.handle, -2, &data), -6393);
+  EXPECT_EQ(QRBRead(nullptr, 0, nullptr), QRBErrorInvalidArgument);
+  EXPECT_EQ(QRBRead(reader.handle, -2, &data), QRBErrorInvalidArgument);
 
   network.flushResult = hresult::kNetworkError;
-  EXPECT_EQ(QRBRead(reader.handle, -1, &data), -6377);
+  EXPECT_EQ(QRBRead(reader.handle, -1, &data), QRBErrorNetwork);
   EXPECT_FALSE(reader.item->delivers());
   network.flushResult = hresult::kOk;
 
@@ -72,7 +72,7 @@ TEST_F(Reading, EachAsynchronousRequestBringsOneValue) {
   Connection reader(AsyncReader);
   reader.item->notify(ValueAt(1, 1));
   reader.item->state()->requestResult = hresult::kNotAllowedHere;
-  EXPECT_EQ(QRBReadAsync(reader.handle), -6387);
+  EXPECT_EQ(QRBReadAsync(reader.handle), QRBErrorNotAllowedHere);
   reader.item->state()->requestResult = hresult::kOk;
 
   EXPECT_EQ(QRBReadAsync(reader.handle), 0);

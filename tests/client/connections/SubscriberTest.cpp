@@ -76,7 +76,8 @@ TEST_F(Subscribing, HasACurrentValueWithoutADataCallback) {
   EXPECT_EQ(QRBGetConnectionAttribute(handle, QRBAttributeCurrentValue, &data), 0);
   EXPECT_EQ(Consume(data), "4");
   network.lastItem()->state()->readResult = hresult::kPending;
-  EXPECT_EQ(QRBGetConnectionAttribute(handle, QRBAttributeCurrentValue, &data), -6390);
+  EXPECT_EQ(QRBGetConnectionAttribute(handle, QRBAttributeCurrentValue, &data),
+            QRBErrorDataPending);
 }
 
 TEST_F(Subscribing, ABufferGivesTheFirstValueAsNewAndThenAsStale) {
@@ -103,7 +104,7 @@ TEST_F(Subscribing, ABufferTellsOfArrivalsAndLosses) {
   subscriber.item->notify(ValueAt(3, 3, uint64_t{1} << 35));
   EXPECT_EQ(counts, (std::vector<uint32_t>{1, 2}));
 
-  EXPECT_EQ(QRBGetDataFromBuffer(nullptr, nullptr, nullptr), -6393);
+  EXPECT_EQ(QRBGetDataFromBuffer(nullptr, nullptr, nullptr), QRBErrorInvalidArgument);
   for (const char* expected : {"1:1", "2q8589934592:4", "3q34359738368:4"})
     EXPECT_EQ(take(subscriber), expected);
 }

@@ -24,20 +24,21 @@ class Writing : public ScriptedTest {
 
 TEST_F(Writing, EachWriteWaitsForItsOwnCompletion) {
   Connection writer(Writer);
-  EXPECT_EQ(QRBWrite(writer.handle, Number(1), 0), -6345);
+  EXPECT_EQ(QRBWrite(writer.handle, Number(1), 0), QRBErrorTimedOut);
   EXPECT_EQ(QRBWrite(writer.handle, Number(1), QRBDoNotWait), 0);
-  EXPECT_EQ(write(writer, {hresult::kOk, hresult::kOk, hresult::kItemAccessDenied}), -6396);
+  EXPECT_EQ(write(writer, {hresult::kOk, hresult::kOk, hresult::kItemAccessDenied}),
+            QRBErrorUnexpected);
 
-  EXPECT_EQ(QRBWrite(writer.handle, Number(1), 0), -6345);
+  EXPECT_EQ(QRBWrite(writer.handle, Number(1), 0), QRBErrorTimedOut);
   EXPECT_EQ(write(writer, {hresult::kFail, hresult::kOk}), 0);
 }
 
 TEST_F(Writing, ARefusedWriteIsOwedNoCompletion) {
   Connection writer(Writer);
-  EXPECT_EQ(QRBWrite(writer.handle, Number(1), -3), -6393);
-  EXPECT_EQ(QRBWrite(writer.handle, nullptr, -3), -6352);
+  EXPECT_EQ(QRBWrite(writer.handle, Number(1), -3), QRBErrorInvalidArgument);
+  EXPECT_EQ(QRBWrite(writer.handle, nullptr, -3), QRBErrorInvalidDataHandle);
   writer.item->state()->writeResult = hresult::kDisconnected;
-  EXPECT_EQ(QRBWrite(writer.handle, Number(1), QRBWaitForever), -6382);
+  EXPECT_EQ(QRBWrite(writer.handle, Number(1), QRBWaitForever), QRBErrorDisconnected);
   writer.item->state()->writeResult = hresult::kOk;
   EXPECT_EQ(write(writer, {hresult::kOk}), 0);
 }
@@ -71,11 +72,11 @@ TEST_F(Writing, FlushesAfterEachWriteUnlessToldNotTo) {
 TEST_F(Writing, AFullBufferRefusesOrTimesOut) {
   Connection writer(BufferedWriter);
   fill(writer);
-  EXPECT_EQ(QRBPutDataInBuffer(writer.handle, Number(9), QRBDoNotWait), -6372);
-  EXPECT_EQ(QRBPutDataInBuffer(writer.handle, Number(9), 30), -6345);
-  EXPECT_EQ(QRBPutDataInBuffer(writer.handle, Number(9), -3), -6393);
+  EXPECT_EQ(QRBPutDataInBuffer(writer.handle, Number(9), QRBDoNotWait), QRBErrorBufferFull);
+  EXPECT_EQ(QRBPutDataInBuffer(writer.handle, Number(9), 30), QRBErrorTimedOut);
+  EXPECT_EQ(QRBPutDataInBuffer(writer.handle, Number(9), -3), QRBErrorInvalidArgument);
   writer.item->state()->writeResult = hresult::kNetworkError;
-  EXPECT_EQ(QRBPutDataInBuffer(writer.handle, Number(9), QRBWaitForever), -6377);
+  EXPECT_EQ(QRBPutDataInBuffer(writer.handle, Number(9), QRBWaitForever), QRBErrorNetwork);
   writer.item->state()->writeResult = hresult::kOk;
   EXPECT_EQ(writer.item->state()->writes.size(), 3U);
 

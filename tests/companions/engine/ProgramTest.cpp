@@ -1,3 +1,4 @@
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -8,6 +9,7 @@
 #include "database/FileFormat.h"
 #include "kq/vel/osdep/Daemon.h"
 #include "platform/Files.h"
+#include "support/TempFolder.h"
 
 namespace kq::test {
 namespace {
@@ -56,6 +58,14 @@ class EngineProgram : public EngineTest {
     EXPECT_EQ(engine.wait(), 1);
   }
 
+  // The lines that the program prints for these arguments, then its exit status.
+  static std::string transcript(const Arguments& arguments) {
+    ChildProcess engine(Engine::program(), arguments);
+    std::string lines;
+    while (const auto line = engine.readLine()) lines += *line + '\n';
+    return lines + std::to_string(engine.wait().value_or(-1));
+  }
+
   std::string at(const std::string& address) const {
     return address + ':' + std::to_string(engine_.port());
   }
@@ -99,8 +109,41 @@ TEST_F(EngineProgram, GetsItsPortBackAtOnceAndStartsWithoutValues) {
   }
 }
 
+TEST_F(EngineProgram, ListsItsSettingsAndTouchesNothingWhenAskedForHelp) {
+  const TempFolder folder;
+  const std::filesystem::path home = folder.native() / "home";
+  SetEnvironment("HOSKEL_HOME", home.string());
+  const std::string usage = transcript({"-help"});
+  EXPECT_TRUE(usage.starts_with("Usage: hoskel-engine [-console | -help | -version]\n")) << usage;
+  for (const char* setting : {"\nHOSKEL_HOME", "\nHOSKEL_PORT", "\nHOSKEL_LISTEN"})
+    EXPECT_NE(usage.find(setting), std::string::npos) << setting;
+  EXPECT_TRUE(usage.ends_with("\n0")) << usage;
+  EXPECT_FALSE(std::filesystem::exists(home));
+}
+
+TEST_F(EngineProgram, SaysHowToRunInAConsoleWhenNoServiceManagerStartedIt) {
+  engine_.stop();
+  for (const char* argument : {"--help", "stray"}) {
+    EXPECT_EQ(transcript({argument}),
+              "Only the service manager can start it as a service. Without arguments, or with "
+              "-console, it runs in this console.\nFailed to start the service\n1");
+  }
+}
+
+// The folder is the machine's on Linux, where it also holds the mutex that keeps a second out.
+TEST_F(EngineProgram, NamesTheMachinesFolderWhenItCannotRunThere) {
+  std::string refusal = "Attempted to start multiple instances of the service\n";
+  if (!IsWindows())
+    refusal +=
+        "It runs already on the machine in " + std::string(std::getenv("HOSKEL_HOME")) + '\n';
+  EXPECT_EQ(transcript({"-console"}), refusal + "1");
+
+  if (IsWindows()) return;
+  SetEnvironment("HOSKEL_HOME", "/proc/nope");
+  EXPECT_EQ(transcript({"-console"}), "The folder /proc/nope can't hold this machine's state\n1");
+}
+
 TEST_F(EngineProgram, SaysInOneLineWhyItCannotStart) {
-  expectRefusal("multiple instances");
   engine_.stop();
 
   // Not even with a listener that is willing to share.

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <limits>
 #include <tuple>
 #include <vector>
@@ -68,7 +69,8 @@ TEST(Guts, CompareByContentInATotalOrder) {
 TEST(Guts, ADictionaryIteratesInKeyOrder) {
   V dictionary = V::newDictionary();
   const std::vector<V> keys = Ascending();
-  for (auto key = keys.rbegin(); key != keys.rend(); ++key) dictionary.insert(*key, V(false));
+  std::for_each(keys.rbegin(), keys.rend(),
+                [&](const V& key) { dictionary.insert(key, V(false)); });
   for (const V& key : Ascending()) dictionary.insert(key, V(true));
 
   ASSERT_EQ(dictionary.count(), keys.size());

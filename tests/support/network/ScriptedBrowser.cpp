@@ -57,6 +57,15 @@ ScriptedBrowser& ScriptedBrowser::instance() {
   return script;
 }
 
+void ScriptedBrowser::reset() {
+  refusesBrowser = refusesMachines = false;
+  onCreate = [](auto&) {};
+  onBrowse = [](auto) { return hresult::kOk; };
+  listing.clear();
+  machines.clear();
+  fieldsAskedLast = 0;
+}
+
 }  // namespace kq::test
 
 using namespace kq;

@@ -25,6 +25,8 @@ struct ScriptedEntry {
 
 struct ScriptedBrowser {
   static ScriptedBrowser& instance();
+  // Forgets what earlier tests set, whose callbacks may have captured what is gone.
+  void reset();
 
   // Set these while no other thread is in the library.
   bool refusesBrowser = false;

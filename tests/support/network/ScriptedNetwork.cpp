@@ -180,6 +180,16 @@ ScriptedNetwork& ScriptedNetwork::instance() {
   return network;
 }
 
+void ScriptedNetwork::reset() {
+  refusesSession = refusesRealTime = stallsFlushes = false;
+  createResult = flushResult = hresult::kOk;
+  onCreate = &ScriptedItem::connect;
+  starts = stops = 0;
+  const std::lock_guard lock(mutex);
+  newestItem.reset();
+  flushTimes.clear();
+}
+
 std::shared_ptr<ScriptedItem> ScriptedNetwork::lastItem() {
   const std::lock_guard lock(mutex);
   return newestItem;

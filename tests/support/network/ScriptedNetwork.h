@@ -84,6 +84,8 @@ class ScriptedItem {
 
 struct ScriptedNetwork {
   static ScriptedNetwork& instance();
+  // Forgets what earlier tests set and counted. Call it while the library is finished.
+  void reset();
 
   // Set these while no other thread is in the library.
   bool refusesSession = false;   // NewQuarnSession fails.

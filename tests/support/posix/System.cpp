@@ -4,6 +4,9 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <map>
+#include <optional>
+#include <string>
 
 namespace kq::test {
 namespace {
@@ -19,8 +22,26 @@ bool Limit(int resource, std::optional<uint64_t> amount) {
 
 bool IsWindows() { return false; }
 
+// The values that SetEnvironment replaced, each before its first change.
+std::map<std::string, std::optional<std::string>>& EarlierValues() {
+  static auto& values = *new std::map<std::string, std::optional<std::string>>;
+  return values;
+}
+
 void SetEnvironment(const std::string& name, const std::string& value) {
+  const char* earlier = std::getenv(name.c_str());
+  EarlierValues().try_emplace(name, earlier ? std::optional<std::string>(earlier) : std::nullopt);
   setenv(name.c_str(), value.c_str(), true);
+}
+
+void RestoreEnvironment() {
+  for (const auto& [name, value] : EarlierValues()) {
+    if (value)
+      setenv(name.c_str(), value->c_str(), true);
+    else
+      unsetenv(name.c_str());
+  }
+  EarlierValues().clear();
 }
 
 bool LimitFileSize(std::optional<uint64_t> bytes) {

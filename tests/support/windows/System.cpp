@@ -3,14 +3,35 @@
 #include <windows.h>
 
 #include <cstdlib>
+#include <map>
+#include <optional>
 #include <stdexcept>
+#include <string>
 
 namespace kq::test {
 
 bool IsWindows() { return true; }
 
+// The values that SetEnvironment replaced, each before its first change.
+std::map<std::string, std::optional<std::string>>& EarlierValues() {
+  static auto& values = *new std::map<std::string, std::optional<std::string>>;
+  return values;
+}
+
 void SetEnvironment(const std::string& name, const std::string& value) {
+  const char* earlier = std::getenv(name.c_str());
+  EarlierValues().try_emplace(name, earlier ? std::optional<std::string>(earlier) : std::nullopt);
   _putenv_s(name.c_str(), value.c_str());
+}
+
+void RestoreEnvironment() {
+  for (const auto& [name, value] : EarlierValues()) {
+    if (value)
+      _putenv_s(name.c_str(), value->c_str());
+    else
+      _putenv_s(name.c_str(), "");
+  }
+  EarlierValues().clear();
 }
 
 bool LimitFileSize(std::optional<uint64_t> /*bytes*/) { return false; }

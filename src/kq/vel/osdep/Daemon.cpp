@@ -1,5 +1,6 @@
 #include "kq/vel/osdep/Daemon.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
@@ -7,6 +8,7 @@
 
 #include "kq/vel/exception/Exceptions.h"
 #include "kq/vel/osdep/CriticalSection.h"
+#include "platform/Environment.h"
 #include "platform/Errors.h"
 
 // A daemon's life: its start, its state and its stop. DaemonCommands.cpp has the command line.
@@ -72,8 +74,21 @@ Daemon::Daemon(const WideString& serviceName, const WideString& displayName,
       serviceName_(serviceName),
       displayName_(displayName),
       dependencies_(dependencies),
-      description_(description),
-      instanceMutex_(serviceName) {}
+      description_(description) {
+  const auto asksForInformation = [](const char* argument) {
+    const AnsiString option(argument);
+    return option == "-version" || option == "-help" || option == "-?";
+  };
+  if (std::ranges::none_of(arguments_, asksForInformation)) openInstanceMutex();
+}
+
+void Daemon::openInstanceMutex() {
+  try {
+    instanceMutex_.emplace(serviceName_);
+  } catch (const std::exception&) {
+    instanceMutexFailure_ = std::current_exception();
+  }
+}
 
 int32_t Daemon::start(void* argument) {
   try {
@@ -85,7 +100,7 @@ int32_t Daemon::start(void* argument) {
 
   try {
     std::unique_lock<Mutex> onlyInstance;
-    if (runsHere()) onlyInstance = std::unique_lock(instanceMutex_, std::adopt_lock);
+    if (runsHere()) onlyInstance = std::unique_lock(*instanceMutex_, std::adopt_lock);
     return perform(argument);
   } catch (const ServiceFailure&) {
     setStatus(State::Stopped, EXIT_FAILURE);
@@ -100,8 +115,20 @@ void Daemon::prepare(void* argument) {
   parseCommandLine();
   if (startedByManager_) mode_ = Mode::Service;
 
-  if (runsHere() && !instanceMutex_.tryLock()) {
+  if (!runsHere()) return;
+  if (!instanceMutex_ && !instanceMutexFailure_) openInstanceMutex();
+  // Where the system has no place of its own for the mutex, it lies in the machine's folder, and a
+  // folder that can't serve is the likely cause of a failure.
+  const std::optional<std::string> folder = platform::MachineStateFolder();
+  if (instanceMutexFailure_) {
+    if (folder)
+      showMessage(
+          WideString(("The folder " + *folder + " can't hold this machine's state").c_str()));
+    std::rethrow_exception(instanceMutexFailure_);
+  }
+  if (!instanceMutex_->tryLock()) {
     showMessage(u"Attempted to start multiple instances of the service");
+    if (folder) showMessage(WideString(("It runs already on the machine in " + *folder).c_str()));
     throw WithLocation(ServiceFailure());
   }
 }
@@ -112,7 +139,12 @@ int32_t Daemon::perform(void* argument) {
       const AnsiString name(serviceName_);
       const platform::StatusHandle handle =
           platform::RegisterControlHandler(name.c_str(), controlHandler);
-      if (!handle) throw WithLocation(ServiceFailure());
+      if (!handle) {
+        showMessage(
+            u"Only the service manager can start it as a service. Without arguments, or "
+            u"with -console, it runs in this console.");
+        throw WithLocation(ServiceFailure());
+      }
       const CriticalSectionGuard guard(ThisProcess().instanceLock);
       statusHandle_ = handle;
       setStatus(State::Starting);

@@ -2,7 +2,9 @@
 
 #include <atomic>
 #include <cstdint>
+#include <exception>
 #include <memory>
+#include <optional>
 #include <span>
 
 #include "kq/vel/Noncopyable.h"
@@ -101,6 +103,7 @@ class Daemon : Noncopyable {
                       platform::StatusHandle statusHandle);
 
   bool runsHere() const { return mode_ == Mode::Service || mode_ == Mode::Console; }
+  void openInstanceMutex();
   void prepare(void* argument);
   int32_t perform(void* argument);
   void install();
@@ -119,7 +122,10 @@ class Daemon : Noncopyable {
   const WideString displayName_;
   const WideString dependencies_;
   const WideString description_;
-  Mutex instanceMutex_;
+  // Not opened for a command line that asks for the usage or the version, which touches nothing.
+  // A failure to open it counts when the service is to run here.
+  std::optional<Mutex> instanceMutex_;
+  std::exception_ptr instanceMutexFailure_;
 
   // Shared with the control handler's thread.
   Event stopEvent_{false, false};

@@ -1,3 +1,4 @@
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
@@ -35,12 +36,19 @@ std::string Command(const test::Arguments& arguments) {
 
 RegKey Record() { return {RegKey::LocalMachine, u"Sample"}; }
 
+// On Linux the instance's mutex lies in the machine's folder, which the message names.
+std::string SecondInstance() {
+  std::string refusal = "Attempted to start multiple instances of the service\n";
+  if (test::IsWindows()) return refusal;
+  return refusal + "It runs already on the machine in " + std::getenv("HOSKEL_HOME") + '\n';
+}
+
 TEST(DaemonProgram, RunsOnceInAConsoleAndStopsCleanlyWhenAsked) {
   for (const auto ask : {&ChildProcess::interrupt, &ChildProcess::terminate}) {
     ChildProcess daemon(Program());
     ASSERT_EQ(daemon.readLine(), "running");
     EXPECT_TRUE(Daemon::isRunning(kName));
-    EXPECT_EQ(Command({"-console"}), "Attempted to start multiple instances of the service\n1");
+    EXPECT_EQ(Command({"-console"}), SecondInstance() + "1");
 
     (daemon.*ask)();
     EXPECT_EQ(daemon.wait(), 0);
@@ -53,7 +61,9 @@ TEST(DaemonProgram, TellsItsVersionAndCannotBeAServiceWithoutTheManager) {
   const std::string version = Command({"-version"});
   EXPECT_TRUE(version.starts_with("sample daemon (Sample service) 1.0\n\n")) << version;
   EXPECT_TRUE(version.ends_with("\n0")) << version;
-  EXPECT_EQ(Command({"stray"}), "Failed to start the service\n1");
+  EXPECT_EQ(Command({"stray"}),
+            "Only the service manager can start it as a service. Without arguments, or with "
+            "-console, it runs in this console.\nFailed to start the service\n1");
 }
 
 class DaemonService : public testing::Test {

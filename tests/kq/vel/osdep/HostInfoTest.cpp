@@ -8,6 +8,7 @@
 
 #include "kq/vel/osdep/MachineSetting.h"
 #include "kq/vel/osdep/OSException.h"
+#include "support/ChildProcess.h"
 #include "support/Printers.h"
 #include "support/Throws.h"
 #include "support/Wait.h"
@@ -75,13 +76,36 @@ TEST(HostName, TakesTheStoredDomainUnlessItHasOne) {
   }
 }
 
+// The cache and the instance of HostInfo belong to the process, so these learn in a process of
+// their own what a process finds at its start.
+const test::ChildRole kNamer("HostNamer", [](const test::Arguments&) {
+  const SocketInit sockets;
+  test::Say(AnsiString(GetCachedLocalHostName()).c_str());
+  ConfigureMachineName(u"rig");
+  test::Say(AnsiString(GetLocalHostName(false)).c_str());
+  test::Say(AnsiString(GetCachedLocalHostName()).c_str());
+  return 0;
+});
+
+const test::ChildRole kResolver("HostResolver", [](const test::Arguments&) {
+  ConfigureMachineName(Unresolvable());
+  for (const WideString& name : {Unresolvable(), WideString(u"LOCALHOST"), WideString(u"127.0.0.1"),
+                                 WideString(u"127.255.255.254")}) {
+    test::Say((IsLocalHostName(name) ? "local " : "remote ") +
+              std::to_string(GetRemoteHostAddress(name)));
+  }
+  test::Say(GetRemoteHostName("127.0.0.2", false).c_str());
+  return 0;
+});
+
 TEST(HostName, TheRegistryOverridesTheSystemButNotTheCache) {
   const SocketInit sockets;
-  const WideString system(platform::HostName().value());
-  EXPECT_EQ(GetCachedLocalHostName(), system);
-  ConfigureMachineName(u"rig");
-  EXPECT_EQ(GetLocalHostName(false), u"rig");
-  EXPECT_EQ(GetCachedLocalHostName(), system);
+  const std::string system = platform::HostName().value();
+  test::ChildProcess namer(kNamer);
+  EXPECT_EQ(namer.readLine(), system);
+  EXPECT_EQ(namer.readLine(), "rig");
+  EXPECT_EQ(namer.readLine(), system);
+  EXPECT_EQ(namer.wait(), 0);
 }
 
 TEST(HostInfo, KnowsItsOwnNamesAndAddressesWithoutFurtherLookups) {
@@ -141,13 +165,11 @@ TEST(HostInfo, ASlowLookupHoldsUpNoOtherQuestion) {
 }
 
 TEST(HostResolution, WhateverMeansThisMachineIsLoopback) {
-  ConfigureMachineName(Unresolvable());
-  for (const WideString& name : {Unresolvable(), WideString(u"LOCALHOST"), WideString(u"127.0.0.1"),
-                                 WideString(u"127.255.255.254")}) {
-    EXPECT_TRUE(IsLocalHostName(name));
-    EXPECT_EQ(GetRemoteHostAddress(name), Address(127, 0, 0, 1));
-  }
-  EXPECT_EQ(GetRemoteHostName("127.0.0.2", false), AnsiString(Unresolvable()));
+  test::ChildProcess resolver(kResolver);
+  for (int name = 0; name < 4; ++name)
+    EXPECT_EQ(resolver.readLine(), "local " + std::to_string(Address(127, 0, 0, 1))) << name;
+  EXPECT_EQ(resolver.readLine(), AnsiString(Unresolvable()).c_str());
+  EXPECT_EQ(resolver.wait(), 0);
 
   for (const uint32_t address :
        {0u, Address(127, 0, 0, 0), Address(127, 255, 255, 255), kForeign}) {

@@ -27,6 +27,14 @@ const test::ChildRole kReporter("ReleaseAssertReporter", [](const test::Argument
   return 0;
 });
 
+// Reports once with the folder that its argument names in the way, and once without it.
+const test::ChildRole kRetrier("ReleaseAssertRetrier", [](const test::Arguments& arguments) {
+  ReleaseAssertFailed(nullptr, "lost", "Source.cpp", 1);
+  std::filesystem::remove(arguments.at(0));
+  ReleaseAssertFailed(nullptr, "kept", nullptr, 2);
+  return 0;
+});
+
 class ReleaseAssert : public testing::Test {
  protected:
   ReleaseAssert() {
@@ -97,9 +105,7 @@ TEST_F(ReleaseAssert, GivesEachOfConcurrentReportsARow) {
 TEST_F(ReleaseAssert, SurvivesAFolderThatCannotBeMadeAndTriesAgain) {
   set(u"ShowReleaseAsserts", 2);
   folder.write("data", "a file in the way");
-  ReleaseAssertFailed(nullptr, "lost", "Source.cpp", 1);
-  std::filesystem::remove(folder.native() / "data");
-  ReleaseAssertFailed(nullptr, "kept", nullptr, 2);
+  EXPECT_EQ(test::ChildProcess(kRetrier, {(folder.native() / "data").string()}).wait(), 0);
   EXPECT_EQ(log().substr(617 + 419, 5), "kept ");
 }
 
