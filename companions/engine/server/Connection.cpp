@@ -19,6 +19,7 @@ constexpr size_t kMostSentInTurn = 4 * kMostAtOnce;
 
 constexpr auto kTick = std::chrono::milliseconds(wire::kHeartbeatInterval) / 2;
 constexpr uint64_t kGreetingTicks = 10s / kTick;
+constexpr uint64_t kSilentTicks = wire::kClientSilenceLimit / kTick;
 constexpr uint64_t kRightsRefreshTicks = 30s / kTick;
 
 uint32_t AddressOf(const tcp::socket& socket) {
@@ -61,6 +62,7 @@ void Connection::receive() {
 
 void Connection::onReceived(size_t count) {
   input_.commit(count);
+  hasReceivedSinceTick_ = true;
   if (handleAll(input_)) receive();
 }
 
@@ -98,8 +100,12 @@ void Connection::awaitTick() {
   timer_.async_wait(then(&Connection::onTick));
 }
 
+// Silence is counted in ticks, so that a loop that was held up makes none, and the time in which
+// the engine itself reads nothing, while it checks a value, doesn't count.
 void Connection::onTick() {
   ++ticks_;
+  silentTicks_ = std::exchange(hasReceivedSinceTick_, false) || isWaiting() ? 0 : silentTicks_ + 1;
+  if (silentTicks_ >= kSilentTicks) return fail();
   if (!hasGreeted()) {
     if (ticks_ >= kGreetingTicks) return fail();
   } else if (!std::exchange(hasSentSinceTick_, false) && !awaitsRoom_) {

@@ -37,7 +37,9 @@ class Connection final : public Peer {
   asio::steady_timer timer_;
   Input input_;
   uint64_t ticks_ = 0;
+  uint64_t silentTicks_ = 0;
   bool hasSentSinceTick_ = false;
+  bool hasReceivedSinceTick_ = false;
   bool awaitsRoom_ = false;
 };
 

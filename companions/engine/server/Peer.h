@@ -45,6 +45,8 @@ class Peer : public Loop::Sender, public std::enable_shared_from_this<Peer> {
   // checker's thread: the peer's further messages wait for that, and `resume` comes after it.
   bool handleAll(Input& input);
   bool hasGreeted() const { return hasGreeted_; }
+  // While a value is checked elsewhere, and nothing more is read.
+  bool isWaiting() const { return awaitsCheck_; }
   void refreshRights() { clearance_->refresh(); }
   void fail() noexcept;
 
@@ -62,6 +64,8 @@ class Peer : public Loop::Sender, public std::enable_shared_from_this<Peer> {
   void handle(const wire::SetDelivery& change);
   void handle(const wire::Close& close);
   void handle(const wire::Browse& browse);
+  // It has done its work by arriving.
+  void handle(const wire::Heartbeat&) {}
   // Nothing while the value is checked elsewhere.
   std::optional<wire::Fault> write(const wire::Write& write, Input& input, vel::AbsTime now);
   void checkElsewhere(wire::ItemId item, Value value);

@@ -34,7 +34,17 @@ class Request final : private ConnectionHandler {
   }
 
  private:
-  void onConnected() override { onRoom(); }
+  void onConnected() override {
+    connected_ = true;
+    onRoom();
+  }
+
+  // So that the engine doesn't take a client that waits for a long listing for one that is gone.
+  void onTick() override {
+    if (!connected_ || !unsent_.empty()) return;
+    wire::Append(unsent_, wire::Heartbeat());
+    onRoom();
+  }
 
   void onRoom() override {
     unsent_.consume(connection_->trySend(unsent_.bytes()));
@@ -64,6 +74,7 @@ class Request final : private ConnectionHandler {
   Listing& listing_;
   size_t bytes_ = 0;  // Of the names and values that have come.
   wire::ByteQueue unsent_;
+  bool connected_ = false;
   std::promise<HResult> result_;
   const std::shared_ptr<EventLoop> loop_;
   std::shared_ptr<Connection> connection_;

@@ -106,8 +106,9 @@ HResult Outbox::awaitWrites(Deadline deadline) {
 }
 
 void Outbox::attach(std::shared_ptr<Connection> connection) {
-  const Lock lock(mutex_);
+  Lock lock(mutex_);
   transmitter_.attach(std::move(connection));
+  transmitter_.keepAlive(lock);
 }
 
 std::vector<Outbox::Run> Outbox::detach(Fault fault) {

@@ -1,6 +1,7 @@
 #include "network/realtime/Transmitter.h"
 
 #include "network/wire/Codec.h"
+#include "network/wire/Settings.h"
 
 namespace kq::net {
 namespace {
@@ -44,6 +45,7 @@ void Transmitter::sendNow(Lock& lock) noexcept {
   sending_ = false;
   lastSend_ = Clock::now();
   batchSent_ += sent;
+  hasSentSinceHeartbeat_ |= sent != 0;
 
   if (!connection_) {
     lock.unlock();
@@ -69,6 +71,36 @@ void Transmitter::sendSoon(Lock& lock) noexcept {
 void Transmitter::onRoom(Lock& lock) noexcept {
   blocked_ = roomAwaited_ = false;
   wakeSendingLoop(lock, true);
+}
+
+void Transmitter::keepAlive(Lock& lock) noexcept {
+  if (heartbeatPlanned_ || !connection_) return;
+  heartbeatPlanned_ = true;
+  lock.unlock();
+  try {
+    sendingLoop_.postAfter(wire::kHeartbeatInterval, [this] { onHeartbeatDue(); });
+  } catch (const std::bad_alloc&) {
+    // The next connection tries again; meanwhile the engine may take this one for gone.
+    lock.lock();
+    heartbeatPlanned_ = false;
+    lock.unlock();
+  }
+}
+
+void Transmitter::onHeartbeatDue() noexcept {
+  Lock lock(mutex_);
+  heartbeatPlanned_ = false;
+  if (!connection_) return;
+  if (!std::exchange(hasSentSinceHeartbeat_, false) && backlog() == 0) {
+    try {
+      wire::Append(queued_, wire::Heartbeat());
+    } catch (const std::bad_alloc&) {
+      // The next one may find memory.
+    }
+    sendNow(lock);
+    if (!lock.owns_lock()) lock.lock();
+  }
+  keepAlive(lock);
 }
 
 void Transmitter::trim() {

@@ -44,6 +44,10 @@ class Transmitter {
   void sendSoon(Lock& lock) noexcept;
 
   void onRoom(Lock& lock) noexcept;
+  // While a connection is attached, has a heartbeat go when nothing else has for a while, so that
+  // the engine can tell a client that only listens from one that is gone. Its own thread sends it,
+  // so a slow callback doesn't hold it up. May release the lock.
+  void keepAlive(Lock& lock) noexcept;
   // Gives back storage that isn't in use.
   void trim();
 
@@ -54,6 +58,7 @@ class Transmitter {
   // lock if it must post.
   void wakeSendingLoop(Lock& lock, bool atOnce) noexcept;
   void onWoken(uint64_t wake) noexcept;
+  void onHeartbeatDue() noexcept;
   void awaitRoom(Lock& lock) noexcept;
 
   std::mutex& mutex_;
@@ -73,6 +78,8 @@ class Transmitter {
   bool wakeIsImmediate_ = false;
   uint64_t latestWake_ = 0;
   Clock::time_point lastSend_;
+  bool heartbeatPlanned_ = false;
+  bool hasSentSinceHeartbeat_ = false;
   std::condition_variable sendEnded_;
 };
 

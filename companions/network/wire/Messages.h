@@ -14,7 +14,8 @@
 namespace kq::wire {
 
 constexpr uint32_t kMagic = 0x4C4B5348;  // "HSKL"
-constexpr uint16_t kVersion = 1;
+// 2: the client says that it is alive too.
+constexpr uint16_t kVersion = 2;
 
 constexpr uint32_t kMaxValueSize = 256 << 20;
 // The longest message without a value, and so the most that one with a value adds to it.
@@ -119,7 +120,7 @@ struct BrowseEnd {
   static auto fields(auto& m) { return std::tie(m.fault); }
 };
 
-using ClientMessage = std::variant<Hello, Open, SetDelivery, Write, Close, Browse>;
+using ClientMessage = std::variant<Hello, Open, SetDelivery, Write, Close, Browse, Heartbeat>;
 using EngineMessage =
     std::variant<Hello, Heartbeat, Status, Update, WritesDone, BrowseEntry, BrowseEnd>;
 

@@ -6,9 +6,11 @@
 // What both ends must agree on beside the messages.
 namespace kq::wire {
 
-// An engine is never silent for longer than this; a client gives up after so many in a row.
+// Neither end is silent for longer than this. A client gives up after so many in a row; an engine
+// takes a client that has sent nothing for kClientSilenceLimit for gone, whatever it sent before.
 constexpr std::chrono::seconds kHeartbeatInterval{1};
 constexpr int kMissedHeartbeatLimit = 6;
+constexpr std::chrono::seconds kClientSilenceLimit{10};
 
 // The engines' TCP port: HOSKEL_PORT, else 6399. Throws std::invalid_argument for a setting that is
 // no port.

@@ -31,12 +31,15 @@ class Client : public WirePeer {
   }
   void write(wire::ItemId item, double number) { send(wire::Write{item, {}}, VarData(number)); }
 
-  // Passes over heartbeats, which would otherwise keep a vain wait going.
+  // Passes over heartbeats, which would otherwise keep a vain wait going, and answers each, as a
+  // client that is alive says so.
   wire::EngineMessage next() {
     std::optional<wire::EngineMessage> message;
     const auto arrived = [&] {
       message = fromEngine();
-      return !message || !std::holds_alternative<wire::Heartbeat>(*message);
+      if (!message || !std::holds_alternative<wire::Heartbeat>(*message)) return true;
+      send(wire::Heartbeat());
+      return false;
     };
     if (!WaitUntil(arrived) || !message) throw std::runtime_error("no message came");
     return *message;

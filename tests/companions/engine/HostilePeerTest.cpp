@@ -2,6 +2,7 @@
 #include <list>
 
 #include "companions/engine/Fixture.h"
+#include "engine/server/Seats.h"
 #include "support/Bytes.h"
 
 namespace kq::test {
@@ -20,15 +21,15 @@ class HostilePeer : public EngineTest {
 };
 
 TEST_F(HostilePeer, GarbageCostsOnlyItsConnection) {
-  const std::string hello = "07000000 01 48534B4C 0100 ";
+  const std::string hello = "07000000 01 48534B4C 0200 ";
   const std::string open = "0E000000 02 01000000 00 00 0000 01000000 78 ";
   const std::string cases[] = {
       "474554202F20485454502F312E310D0A",  // Another protocol.
-      "07000000 01 48534B4C 0200",         // Another version.
+      "07000000 01 48534B4C 0100",         // Another version.
       "00000010 04 01000000",              // A large write in place of the greeting.
       hello + hello,
       hello + "FFFFFFFF 04",
-      hello + "01000000 07",           // An engine's message.
+      hello + "06000000 08 01000000 00",  // An engine's message.
       hello + "03000000 05 0100",      // Too short.
       hello + "05000000 06 FF000000",  // A text that isn't there.
       hello + open + open,
@@ -41,22 +42,42 @@ TEST_F(HostilePeer, GarbageCostsOnlyItsConnection) {
   }
 }
 
-TEST_F(HostilePeer, SilenceEndsOnlyAConnectionThatHasNotGreeted) {
-  // As of a client whose thread is held by a callback.
+// Whatever a client sent before: a greeting, an item, or half a message, as of one whose sending has
+// stopped.
+TEST_F(HostilePeer, SilenceEndsAConnectionWhateverItSentBefore) {
   Client halfWay = writerOf(kFlow);
   halfWay.sendBytes(FromHex("11000000 04 01000000 0300"));
-  Client boaster = writerOf(kFlow);
-  boaster.sendBytes(FromHex("00000010 04 01000000 0300"));
-
+  Client opened = subscriberOf(kFlow);
   Client silent = connectSilently();
   expectOthersAreServed();
-  EXPECT_FALSE(silent.fromEngine());
-  EXPECT_TRUE(silent.ended());
 
-  EXPECT_TRUE(std::holds_alternative<wire::Heartbeat>(subscriber_.fromEngine().value()));
-  halfWay.sendBytes(FromHex("0000 0000000000000000"));
-  EXPECT_HEARS(halfWay, "write done");
-  expectOthersAreServed();
+  for (Client* peer : {&silent, &opened, &halfWay}) EXPECT_TRUE(peer->isDismissed());
+  Client subscriber = subscriberOf(kLevel);
+  Client writer = writerOf(kLevel);
+  writer.write(1, 9);
+  EXPECT_HEARS(writer, "write done");
+  EXPECT_HEARS(subscriber, "1 = 9");
+}
+
+TEST_F(EngineTest, ASilentClientLosesItsSeatToOneThatWaits) {
+  constexpr size_t kDescriptors = 48;
+  if (!LimitDescriptors(kDescriptors)) GTEST_SKIP() << "this system has no such limit";
+  engine_.restart();
+  LimitDescriptors(std::nullopt);
+
+  // One more than there are seats, each greeting and subscribing, and then silent.
+  std::list<Client> crowd;
+  while (crowd.size() <= kDescriptors - engine::Seats::kReserve) {
+    Client& peer = crowd.emplace_back(connectSilently());
+    peer.send(wire::Hello());
+    peer.subscribe(1, kLevel);
+  }
+  Client newcomer = connectSilently();
+  newcomer.send(wire::Hello());
+  EXPECT_TRUE(crowd.front().isDismissed());
+  newcomer.expect<wire::Hello>();
+  newcomer.subscribe(1, kLevel);
+  EXPECT_HEARS(newcomer, "1 = 7", "1 open");
 }
 
 TEST_F(HostilePeer, AStalledSubscriberLosesOnlyOldValuesAndIsTold) {

@@ -276,7 +276,7 @@ TEST_F(RealTimeLayer, ANotificationMayCallBackIntoItsItemAndReleaseIt) {
   EXPECT_EQ(reads, (Lines{"read 1", "read 2"}));
   EXPECT_TRUE(engine_.expect<wire::SetDelivery>().deliver);
   // Its last item gone, the link hangs up, and nothing more can come.
-  EXPECT_FALSE(engine_.peer().fromClient());
+  EXPECT_FALSE(engine_.next());
   EXPECT_TRUE(engine_.peer().ended());
   EXPECT_EQ(journal_->taken(), (Lines{"value 1", "value 2"}));
 }

@@ -32,7 +32,17 @@ class ScriptedEngine {
 
   template <class Message>
   Message expect() {
-    return std::get<Message>(peer_->fromClient().value());
+    return std::get<Message>(next().value());
+  }
+
+  // The client's next message but a heartbeat, which it sends whenever it has been silent for a
+  // while; nothing when it has gone.
+  std::optional<wire::ClientMessage> next() {
+    std::optional<wire::ClientMessage> message;
+    do {
+      message = peer_->fromClient();
+    } while (message && std::holds_alternative<wire::Heartbeat>(*message));
+    return message;
   }
 
   WirePeer& peer() { return *peer_; }
