@@ -79,7 +79,7 @@ int Measure() {
     Report("engine memory before the crowd, bytes", bytesBefore);
     Report("engine memory with 10,000 variables subscribed, bytes", bytesAfter);
     rows.push_back({"engine memory for each scalar variable in use, bytes",
-                    (bytesAfter - bytesBefore) / kCrowd, 2048, 512, false});
+                    (bytesAfter - bytesBefore) / kCrowd, 512, 400, false});
     idle = IdlePercents(processes);
     for (int round = 0; round < kRounds; ++round) {
       crowdedStreams.push_back(plant.doublesPerSecond());
@@ -112,15 +112,15 @@ int Measure() {
   rows.push_back({"stream of doubles, none lost, values/s / the bare relay's", Median(streams),
                   kNoBar, kNoBar, true, "against the brokers: the race"});
   rows.push_back(
-      {"stream of 8 MB arrays, bytes/s / the bare relay's", Median(arrays), 0.25, 0.5, true});
+      {"stream of 8 MB arrays, bytes/s / the bare relay's", Median(arrays), 0.75, 0.9, true});
   rows.push_back({"cost of a value, 10,000 variables subscribed / one",
-                  Median(ourStreams) / Median(crowdedStreams), 2, kSame, false});
+                  Median(ourStreams) / Median(crowdedStreams), kSame, 1, false});
 
   const double one = DeliveriesPerSecond(Plant::newVariable("fanout1"), 1, kFanoutValues);
   const double many = DeliveriesPerSecond(Plant::newVariable("fanout16"), kFanout, kFanoutValues);
   Report("deliveries a second to 1 subscriber process", one);
   Report("deliveries a second to 16 subscriber processes", many);
-  rows.push_back({"16 subscriber processes, deliveries/s / those of one", many / one, 2, 4, true});
+  rows.push_back({"16 subscriber processes, deliveries/s / those of one", many / one, 4, 8, true});
 
   rows.push_back({"create, read back, dispose 1,000,000 Doubles / 2 memcpys", ArrayAgainstMemcpy(),
                   3, 1.5, false});
