@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <string_view>
 
 namespace kq::bench {
 namespace {
@@ -11,6 +12,8 @@ constexpr double kTicksPerSecond = 100;
 constexpr double kKibibyte = 1024;
 // The fields of /proc/PID/stat after the name, counted from 1: user and system time.
 constexpr int kUserTimeField = 12;
+// What /proc/PID/clear_refs takes to bring the peak back to what is resident now.
+constexpr char kResetPeak = '5';
 
 std::string ProcFile(const std::string& process, const char* name) {
   std::ifstream file("/proc/" + process + '/' + name);
@@ -19,13 +22,22 @@ std::string ProcFile(const std::string& process, const char* name) {
   return contents.str();
 }
 
-}  // namespace
-
-double ResidentBytes(const std::string& process) {
+// A field of /proc/PID/status that Linux gives in kB, such as "VmRSS:".
+double StatusBytes(const std::string& process, std::string_view field) {
   std::istringstream status(ProcFile(process, "status"));
   for (std::string line; std::getline(status, line);)
-    if (line.starts_with("VmRSS:")) return std::stod(line.substr(line.find(':') + 1)) * kKibibyte;
+    if (line.starts_with(field)) return std::stod(line.substr(field.size())) * kKibibyte;
   return 0;
+}
+
+}  // namespace
+
+double ResidentBytes(const std::string& process) { return StatusBytes(process, "VmRSS:"); }
+
+double PeakResidentBytes(const std::string& process) { return StatusBytes(process, "VmHWM:"); }
+
+void ResetPeakResidentBytes(const std::string& process) {
+  std::ofstream("/proc/" + process + "/clear_refs") << kResetPeak;
 }
 
 double ProcessorSeconds(const std::string& process) {

@@ -2,6 +2,7 @@
 // the same run: a bare relay (hoskel-relay), memcpy, or a smaller case of itself. Prints one table,
 // and exits with 1 when a figure misses what it must reach.
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <exception>
@@ -13,6 +14,7 @@
 #include "Crowd.h"
 #include "Fanout.h"
 #include "Footprint.h"
+#include "HugeValue.h"
 #include "Local.h"
 #include "Plant.h"
 #include "Relay.h"
@@ -79,7 +81,7 @@ int Measure() {
     Report("engine memory before the crowd, bytes", bytesBefore);
     Report("engine memory with 10,000 variables subscribed, bytes", bytesAfter);
     rows.push_back({"engine memory for each scalar variable in use, bytes",
-                    (bytesAfter - bytesBefore) / kCrowd, 2048, 512, false});
+                    (bytesAfter - bytesBefore) / kCrowd, 512, 400, false});
     idle = IdlePercents(processes);
     for (int round = 0; round < kRounds; ++round) {
       crowdedStreams.push_back(plant.doublesPerSecond());
@@ -112,15 +114,15 @@ int Measure() {
   rows.push_back({"stream of doubles, none lost, values/s / the bare relay's", Median(streams),
                   kNoBar, kNoBar, true, "against the brokers: the race"});
   rows.push_back(
-      {"stream of 8 MB arrays, bytes/s / the bare relay's", Median(arrays), 0.25, 0.5, true});
+      {"stream of 8 MB arrays, bytes/s / the bare relay's", Median(arrays), 0.75, 0.9, true});
   rows.push_back({"cost of a value, 10,000 variables subscribed / one",
-                  Median(ourStreams) / Median(crowdedStreams), 2, kSame, false});
+                  Median(ourStreams) / Median(crowdedStreams), kSame, 1, false});
 
   const double one = DeliveriesPerSecond(Plant::newVariable("fanout1"), 1, kFanoutValues);
   const double many = DeliveriesPerSecond(Plant::newVariable("fanout16"), kFanout, kFanoutValues);
   Report("deliveries a second to 1 subscriber process", one);
   Report("deliveries a second to 16 subscriber processes", many);
-  rows.push_back({"16 subscriber processes, deliveries/s / those of one", many / one, 2, 4, true});
+  rows.push_back({"16 subscriber processes, deliveries/s / those of one", many / one, 4, 8, true});
 
   rows.push_back({"create, read back, dispose 1,000,000 Doubles / 2 memcpys", ArrayAgainstMemcpy(),
                   3, 1.5, false});
@@ -130,7 +132,28 @@ int Measure() {
       {"an idle engine's processor time, 10,000 subscribed, percent", idle[0], 1, 1, false});
   rows.push_back(
       {"an idle client's processor time, 10,000 subscribed, percent", idle[1], 1, 1, false});
-  return PrintTable(rows) ? 0 : 1;
+
+  // Last, so that no other figure meets a heap that such a value has passed through. Its memory is
+  // read against a peak reset just before it.
+  const HugeValueFigures huge = WriteHugeValues(engine.port(), processes.engine);
+  Report("longest round trip, 256 MiB of raw bytes coming, s", huge.acceptedRoundTrip);
+  Report("round trips, 256 MiB of raw bytes coming", huge.acceptedRoundTrips);
+  Report("longest round trip, a refused 256 MiB coming, s", huge.refusedRoundTrip);
+  Report("round trips, a refused 256 MiB coming", huge.refusedRoundTrips);
+  Report("subscriber status callbacks meanwhile, must be 0", huge.statuses);
+  Report("engine memory before the 256 MiB value, bytes", huge.bytesBefore);
+  Report("engine's peak memory while it takes it, bytes", huge.peakBytes);
+  rows.push_back(
+      {"while a peer writes a 256 MiB value: a third client's round trip on another "
+       "variable, s",
+       std::max(huge.acceptedRoundTrip, huge.refusedRoundTrip), 0.5, 0.05, false});
+  rows.push_back({"engine memory for a 256 MiB value / its bytes",
+                  (huge.peakBytes - huge.bytesBefore) / huge.valueBytes, 2, 1, false});
+
+  const bool holds = PrintTable(rows);
+  if (huge.statuses != 0)
+    std::printf("A subscriber's connection changed while a peer wrote a huge value.\n");
+  return holds && huge.statuses == 0 ? 0 : 1;
 }
 
 }  // namespace

@@ -7,8 +7,6 @@
 namespace kq::bench {
 namespace {
 
-constexpr int kWhatWidth = 62;
-
 bool Reaches(const Row& row, double target) {
   return row.higherIsBetter ? row.measured >= target : row.measured <= target;
 }
@@ -20,11 +18,14 @@ bool HoldsOrIsJudgedElsewhere(const Row& row) {
 }  // namespace
 
 bool PrintTable(const std::vector<Row>& rows) {
-  std::printf("\n%-*s %10s %10s %10s  %s\n", kWhatWidth, "what", "measured", "must reach",
-              "aim for", "holds");
+  const auto widest =
+      std::ranges::max_element(rows, {}, [](const Row& row) { return row.what.size(); });
+  const int whatWidth = widest == rows.end() ? 0 : static_cast<int>(widest->what.size());
+  std::printf("\n%-*s %10s %10s %10s  %s\n", whatWidth, "what", "measured", "must reach", "aim for",
+              "holds");
   for (const Row& row : rows) {
     if (std::isnan(row.mustReach)) {
-      std::printf("%-*s %10.3g %19s  %s\n", kWhatWidth, row.what.c_str(), row.measured, "",
+      std::printf("%-*s %10.3g %19s  %s\n", whatWidth, row.what.c_str(), row.measured, "",
                   row.judgedBy.c_str());
       continue;
     }
@@ -32,7 +33,7 @@ bool PrintTable(const std::vector<Row>& rows) {
                           : Reaches(row, row.aimFor)   ? "yes, and its aim"
                                                        : "yes";
     const char* side = row.higherIsBetter ? ">=" : "<=";
-    std::printf("%-*s %10.3g %s%8.3g %s%8.3g  %s\n", kWhatWidth, row.what.c_str(), row.measured,
+    std::printf("%-*s %10.3g %s%8.3g %s%8.3g  %s\n", whatWidth, row.what.c_str(), row.measured,
                 side, row.mustReach, side, row.aimFor, verdict);
   }
   std::fflush(stdout);
