@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -18,8 +19,10 @@ namespace kq::client {
 template <class Handle, class Object, uint32_t kTag, QRBError kInvalid>
 class HandleTable {
   struct Slot {
-    uint32_t tag = 0;              // kTag while the handle is valid. Guarded by lock.
-    std::optional<Object> object;  // Guarded by lock.
+    // kTag while the handle is valid. Set without the lock by `add`, which publishes the object
+    // with it, since nobody else can be using a slot that is being given out; cleared under it.
+    std::atomic<uint32_t> tag = 0;
+    std::optional<Object> object;  // Guarded by lock, once the tag is set.
     vel::osdep::CriticalSection lock;
   };
 
@@ -29,7 +32,7 @@ class HandleTable {
   class Locked : vel::Noncopyable {
    public:
     explicit Locked(Handle handle) : slot_(slotOf(handle)), guard_(slot_.lock) {
-      Require(slot_.tag == kTag, kInvalid);
+      Require(slot_.tag.load(std::memory_order_acquire) == kTag, kInvalid);
     }
 
     Object& operator*() const { return *slot_.object; }
@@ -61,11 +64,12 @@ class HandleTable {
     Handle handle_ = nullptr;
   };
 
+  // A handle that was disposed of may still be tried by a caller that kept it, but only finds a
+  // tag of 0 until the slot is given out again, with its object.
   [[nodiscard]] static Handle add(Object object) {
     Slot& slot = pool().allocate();
-    const vel::osdep::CriticalSectionGuard guard(slot.lock);
     slot.object.emplace(std::move(object));
-    slot.tag = kTag;
+    slot.tag.store(kTag, std::memory_order_release);
     return reinterpret_cast<Handle>(&slot);
   }
 
@@ -98,7 +102,7 @@ class HandleTable {
     if (!slot) return object;
     {
       const vel::osdep::CriticalSectionGuard guard(slot->lock);
-      if (std::exchange(slot->tag, 0) != kTag) return object;
+      if (slot->tag.exchange(0, std::memory_order_acq_rel) != kTag) return object;
       object.swap(slot->object);
     }
     pool().recycle(*slot);

@@ -35,6 +35,7 @@ HResult Outbox::write(Writer& writer, const VarData& value) {
   const wire::OutgoingValue outgoing(value);
   if (outgoing.isTooLarge()) return hresult::kInvalidArgument;
   const wire::Write message{writer.item, {}};
+  const auto now = Transmitter::Clock::now();
 
   Lock lock(mutex_);
   if (aborted_) return hresult::kAborted;
@@ -59,7 +60,7 @@ HResult Outbox::write(Writer& writer, const VarData& value) {
     }
     ++run;
     ++writer.accepted;
-    transmitter_.sendSoon(lock);
+    transmitter_.sendSoon(lock, now);
   } else {
     if (!writer.hasBuffer()) return ResultOf(writer.fault);
     if (!wire::Append(writer.waiting, message, outgoing)) return hresult::kInvalidArgument;

@@ -58,13 +58,13 @@ void Transmitter::sendNow(Lock& lock) noexcept {
   if (!queued_.empty()) wakeSendingLoop(lock, false);
 }
 
-void Transmitter::sendSoon(Lock& lock) noexcept {
+void Transmitter::sendSoon(Lock& lock, Clock::time_point now) noexcept {
   if (!connection_ || sending_ || blocked_) return;
   if (loopAwake_) {
     if (!wakeIsImmediate_ && queued_.size() >= kGatheredSize) wakeSendingLoop(lock, true);
     return;
   }
-  if (Clock::now() - lastSend_ < kBurstGap) return wakeSendingLoop(lock, false);
+  if (now - lastSend_ < kBurstGap) return wakeSendingLoop(lock, false);
   sendNow(lock);
 }
 

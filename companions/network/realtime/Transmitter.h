@@ -40,8 +40,11 @@ class Transmitter {
 
   // Neither waits for the network. Both may release the lock.
   void sendNow(Lock& lock) noexcept;
-  // After appending: sends at once, or leaves it to the loop.
-  void sendSoon(Lock& lock) noexcept;
+  using Clock = std::chrono::steady_clock;
+
+  // After appending at `now`, which the caller reads before it locks: sends at once, or leaves it
+  // to the loop.
+  void sendSoon(Lock& lock, Clock::time_point now = Clock::now()) noexcept;
 
   void onRoom(Lock& lock) noexcept;
   // While a connection is attached, has a heartbeat go when nothing else has for a while, so that
@@ -52,8 +55,6 @@ class Transmitter {
   void trim();
 
  private:
-  using Clock = std::chrono::steady_clock;
-
   // Wakes the loop, at once or once a burst has gathered, unless it is awake already. Releases the
   // lock if it must post.
   void wakeSendingLoop(Lock& lock, bool atOnce) noexcept;

@@ -70,6 +70,8 @@ class OutgoingValue {
   explicit OutgoingValue(const VarData& value);
 
   bool isTooLarge() const { return size_ > kMaxValueSize; }
+  // Whether decoding it takes more than its own 16 bytes, which only a value with guts does.
+  bool decodesToMore() const { return (value_.typeWord() & VarDataGutsBit) != 0; }
   uint32_t size() const { return static_cast<uint32_t>(size_); }
   // Fills `room`, which has `size` bytes.
   void encode(std::span<uint8_t> room) const;
@@ -87,7 +89,7 @@ bool Append(ByteQueue& out, const Message& message, const OutgoingValue& value) 
   const std::span<uint8_t> room = out.prepare(head + value.size());
   Encode(message, room.first(head), value.size());
   value.encode(room.subspan(head, value.size()));
-  if (!HoldsValue(room.subspan(head, value.size()))) return false;
+  if (value.decodesToMore() && !HoldsValue(room.subspan(head, value.size()))) return false;
   out.commit(head + value.size());
   return true;
 }
