@@ -20,19 +20,21 @@ void Variable::add(Watcher& watcher) {
     firstWatcher_ = &watcher;
     return;
   }
-  watcher.position_ = static_cast<uint32_t>(otherWatchers_.size() + 1);
-  otherWatchers_.push_back(&watcher);
+  if (!otherWatchers_) otherWatchers_ = std::make_unique<std::vector<Watcher*>>();
+  watcher.position_ = static_cast<uint32_t>(otherWatchers_->size() + 1);
+  otherWatchers_->push_back(&watcher);
 }
 
 // The last takes the place of the one that goes.
 void Variable::remove(Watcher& watcher) noexcept {
-  Watcher* const last = otherWatchers_.empty() ? firstWatcher_ : otherWatchers_.back();
+  const bool isOnly = !otherWatchers_ || otherWatchers_->empty();
+  Watcher* const last = isOnly ? firstWatcher_ : otherWatchers_->back();
   last->position_ = watcher.position_;
-  (watcher.position_ == 0 ? firstWatcher_ : otherWatchers_[watcher.position_ - 1]) = last;
-  if (otherWatchers_.empty()) {
+  (watcher.position_ == 0 ? firstWatcher_ : (*otherWatchers_)[watcher.position_ - 1]) = last;
+  if (isOnly) {
     firstWatcher_ = nullptr;
   } else {
-    otherWatchers_.pop_back();
+    otherWatchers_->pop_back();
   }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -51,14 +52,15 @@ class Variable {
   template <class Call>
   void forEachWatcher(Call call) const {
     if (firstWatcher_) call(*firstWatcher_);
-    for (Watcher* watcher : otherWatchers_) call(*watcher);
+    if (otherWatchers_)
+      for (Watcher* watcher : *otherWatchers_) call(*watcher);
   }
 
   Sample sample_;
   // The first takes no heap block of its own, since most variables have one watcher. A watcher's
   // position is 0 for the first, and counts on through the others.
   Watcher* firstWatcher_ = nullptr;
-  std::vector<Watcher*> otherWatchers_;
+  std::unique_ptr<std::vector<Watcher*>> otherWatchers_;  // Made for the second.
   Protection::Pointer protection_;
   std::optional<vel::Guid> id_;
   std::optional<wire::Fault> fault_;

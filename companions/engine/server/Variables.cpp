@@ -3,6 +3,8 @@
 #include "engine/catalog/Path.h"
 #include "kq/vel/Utf8.h"
 
+#include <algorithm>
+
 namespace kq::engine {
 namespace {
 
@@ -56,9 +58,10 @@ void Variables::lookUp() {
   for (const Queue* queue : {&opened_, &stale_}) {
     Entry* entry = queue->front();
     for (size_t count = 0; entry && count < kMostInRound; ++count, entry = entry->next) {
-      lookups.push_back({*entry->key, vel::WideString(vel::Utf8ToWide(
-                                          reinterpret_cast<const uint8_t*>(entry->path.data()),
-                                          static_cast<uint32_t>(entry->path.size()))),
+      const std::string_view path = entry->path();
+      lookups.push_back({std::string(entry->key()),
+                         vel::WideString(vel::Utf8ToWide(reinterpret_cast<const uint8_t*>(path.data()),
+                                                         static_cast<uint32_t>(path.size()))),
                          entry->variable.id(), {}});
       asked.push_back(entry);
     }
@@ -86,30 +89,31 @@ Value Variables::currentValueOf(const Listing::Entry& entry) const {
 }
 
 Variables::Entry& Variables::findOrAdd(const vel::QuarnURL& path, vel::WideView pathText) {
-  auto [node, isNew] = byKey_.try_emplace(KeyOf(path));
-  if (!isNew) return node->second;
-  try {
-    node->second.path = vel::WideToUtf8(pathText);
-  } catch (...) {
-    byKey_.erase(node);
-    throw;
-  }
-  node->second.key = &node->first;
-  return node->second;
+  const std::string key = KeyOf(path);
+  if (const auto known = byKey_.find(key); known != byKey_.end()) return known->second;
+
+  const std::string utf8 = vel::WideToUtf8(pathText);
+  Entry entry;
+  entry.keySize = static_cast<uint32_t>(key.size());
+  entry.pathSize = static_cast<uint32_t>(utf8.size());
+  entry.names = std::make_unique_for_overwrite<char[]>(key.size() + utf8.size());
+  std::ranges::copy(utf8, std::ranges::copy(key, entry.names.get()).out);
+  const std::string_view view = entry.key();
+  return byKey_.try_emplace(view, std::move(entry)).first->second;
 }
 
 void Variables::dropIfUnused(Entry& entry) {
   if (entry.variable.isInUse()) return;
   if (entry.queue) Queue::remove(entry);
-  // By position, since the key is the node's own.
-  byKey_.erase(byKey_.find(*entry.key));
+  // By position, since the key views the entry's own block.
+  byKey_.erase(byKey_.find(entry.key()));
 }
 
 void Variables::onAnswered() {
   asking_ = false;
   for (Lookup& lookup : std::exchange(lookups_, {})) {
     // The variable may have been dropped meanwhile, and even been added again.
-    const auto known = byKey_.find(lookup.key);
+    const auto known = byKey_.find(std::string_view(lookup.key));
     if (known == byKey_.end() || known->second.askedInRound != round_) continue;
     known->second.variable.apply(std::move(lookup.finding), round_);
     dropIfUnused(known->second);

@@ -36,9 +36,15 @@ class Variables {
   };
 
   struct Entry {
+    std::string_view key() const { return {names.get(), keySize}; }
+    // As it was first asked for, in UTF-8.
+    std::string_view path() const { return {names.get() + keySize, pathSize}; }
+
     Variable variable;
-    const std::string* key = nullptr;  // The node's own.
-    std::string path;                  // As it was first asked for, in UTF-8.
+    // The key and then the path, in one block, which the lookup's key views and which never moves.
+    std::unique_ptr<char[]> names;
+    uint32_t keySize = 0;
+    uint32_t pathSize = 0;
     Queue* queue = nullptr;
     Entry* previous = nullptr;
     Entry* next = nullptr;
@@ -85,7 +91,7 @@ class Variables {
   Queue opened_;  // Somebody waits for these.
   Queue stale_;   // The configuration has changed since these were asked about.
   Queue current_;
-  std::unordered_map<std::string, Entry> byKey_;
+  std::unordered_map<std::string_view, Entry> byKey_;
 
   uint64_t round_ = 0;
   std::vector<Lookup> lookups_;  // The catalog's while `asking_`.
