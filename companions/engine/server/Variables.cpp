@@ -59,10 +59,12 @@ void Variables::lookUp() {
     Entry* entry = queue->front();
     for (size_t count = 0; entry && count < kMostInRound; ++count, entry = entry->next) {
       const std::string_view path = entry->path();
-      lookups.push_back({std::string(entry->key()),
-                         vel::WideString(vel::Utf8ToWide(reinterpret_cast<const uint8_t*>(path.data()),
-                                                         static_cast<uint32_t>(path.size()))),
-                         entry->variable.id(), {}});
+      lookups.push_back(
+          {std::string(entry->key()),
+           vel::WideString(vel::Utf8ToWide(reinterpret_cast<const uint8_t*>(path.data()),
+                                           static_cast<uint32_t>(path.size()))),
+           entry->variable.id(),
+           {}});
       asked.push_back(entry);
     }
   }

@@ -30,8 +30,8 @@ TEST_F(HostilePeer, GarbageCostsOnlyItsConnection) {
       hello + hello,
       hello + "FFFFFFFF 04",
       hello + "06000000 08 01000000 00",  // An engine's message.
-      hello + "03000000 05 0100",      // Too short.
-      hello + "05000000 06 FF000000",  // A text that isn't there.
+      hello + "03000000 05 0100",         // Too short.
+      hello + "05000000 06 FF000000",     // A text that isn't there.
       hello + open + open,
   };
   for (const std::string& bytes : cases) {
@@ -42,8 +42,8 @@ TEST_F(HostilePeer, GarbageCostsOnlyItsConnection) {
   }
 }
 
-// Whatever a client sent before: a greeting, an item, or half a message, as of one whose sending has
-// stopped.
+// Whatever a client sent before: a greeting, an item, or half a message, as of one whose sending
+// has stopped.
 TEST_F(HostilePeer, SilenceEndsAConnectionWhateverItSentBefore) {
   Client halfWay = writerOf(kFlow);
   halfWay.sendBytes(FromHex("11000000 04 01000000 0300"));
