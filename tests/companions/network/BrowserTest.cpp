@@ -108,7 +108,11 @@ TEST_F(BrowserLibrary, AListingBeyondItsLimitsFails) {
       {kMostListingBytes / large.size(), VarData::newRaw(large.data(), large.size()),
        hresult::kCacheOverflow},
   };
-  for (const auto& [entries, value, result] : cases) {
+  // Plain names, since clang 14 lets no lambda capture a structured binding.
+  for (const auto& testCase : cases) {
+    const size_t entries = testCase.entries;
+    const VarData& value = testCase.value;
+    const HResult result = testCase.result;
     const auto sendListing = [&] {
       wire::ByteQueue batch;
       for (size_t i = 0; i < entries; ++i) {
