@@ -13,7 +13,7 @@ constexpr std::chrono::seconds kLongestListing{30};
 
 using Deadline = std::chrono::steady_clock::time_point;
 
-class Request final : private ConnectionHandler {
+class Request final : private EngineSocketHandler {
  public:
   Request(ISession& session, const wire::Browse& question, Listing& listing)
       : listing_(listing), loop_(session.newLoop()) {
@@ -77,7 +77,7 @@ class Request final : private ConnectionHandler {
   bool connected_ = false;
   std::promise<HResult> result_;
   const std::shared_ptr<EventLoop> loop_;
-  std::shared_ptr<Connection> connection_;
+  std::shared_ptr<EngineSocket> connection_;
 };
 
 }  // namespace

@@ -35,8 +35,8 @@ void AsioLoop::postAfter(std::chrono::microseconds delay, Task task) {
 
 bool AsioLoop::isCurrent() const { return context_.get_executor().running_in_this_thread(); }
 
-std::shared_ptr<Connection> AsioLoop::connect(const vel::WideString& machine,
-                                              ConnectionHandler& handler) {
+std::shared_ptr<EngineSocket> AsioLoop::connect(const vel::WideString& machine,
+                                                EngineSocketHandler& handler) {
   auto connection = std::make_shared<TcpConnection>(*this, handler);
   connection->start(machine);
   return connection;

@@ -15,9 +15,9 @@
 // so on the client's side it stays behind these interfaces, in HXSOCK alone.
 namespace kq::net {
 
-// Called on the loop's thread, until `onLost` or the connection's `close`. An exception ends the
+// Called on the loop's thread, until `onLost` or the socket's `close`. An exception ends the
 // connection.
-class ConnectionHandler {
+class EngineSocketHandler {
  public:
   // The engine has answered the greeting.
   virtual void onConnected() = 0;
@@ -31,13 +31,13 @@ class ConnectionHandler {
   virtual void onLost(wire::Fault fault) = 0;
 
  protected:
-  ~ConnectionHandler() = default;
+  ~EngineSocketHandler() = default;
 };
 
 // One attempt at a connection to an engine. It must be closed before its loop is destroyed.
-class Connection {
+class EngineSocket {
  public:
-  virtual ~Connection() = default;
+  virtual ~EngineSocket() = default;
 
   // On any thread: hands over as many of the bytes as the system takes at once.
   virtual size_t trySend(std::span<const uint8_t> bytes) noexcept = 0;
@@ -61,8 +61,8 @@ class EventLoop {
   virtual bool isCurrent() const = 0;
 
   // On the loop's thread. The handler is not called from within.
-  virtual std::shared_ptr<Connection> connect(const vel::WideString& machine,
-                                              ConnectionHandler& handler) = 0;
+  virtual std::shared_ptr<EngineSocket> connect(const vel::WideString& machine,
+                                                EngineSocketHandler& handler) = 0;
 
   // On another thread: waits for the running task, after which none runs any more.
   virtual void stop() noexcept = 0;

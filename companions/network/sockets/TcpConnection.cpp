@@ -137,7 +137,7 @@ void TcpConnection::watchRoom() {
 void TcpConnection::onRoom(std::error_code) { handler_->onRoom(); }
 
 void TcpConnection::fail(Fault fault) {
-  ConnectionHandler* const handler = handler_;
+  EngineSocketHandler* const handler = handler_;
   close();
   if (handler) handler->onLost(fault);
 }

@@ -12,9 +12,10 @@ namespace kq::net {
 
 // Finds a machine, connects to its engine, greets it, and then passes its messages on for as long
 // as they keep coming.
-class TcpConnection final : public Connection, public std::enable_shared_from_this<TcpConnection> {
+class TcpConnection final : public EngineSocket,
+                            public std::enable_shared_from_this<TcpConnection> {
  public:
-  TcpConnection(AsioLoop& loop, ConnectionHandler& handler) : loop_(loop), handler_(&handler) {}
+  TcpConnection(AsioLoop& loop, EngineSocketHandler& handler) : loop_(loop), handler_(&handler) {}
 
   void start(const vel::WideString& machine);
 
@@ -41,7 +42,7 @@ class TcpConnection final : public Connection, public std::enable_shared_from_th
   AsioLoop& loop_;
 
   // Owned by the loop's thread.
-  ConnectionHandler* handler_;  // Null once closed.
+  EngineSocketHandler* handler_;  // Null once closed.
   Phase phase_ = Phase::Dialling;
   wire::ByteQueue received_;
   int silentTicks_ = 0;
