@@ -3,6 +3,8 @@
 #include <future>
 
 #include "interfaces/NetworkResults.h"
+#include "network/sockets/EngineSocket.h"
+#include "network/sockets/EventLoop.h"
 #include "network/wire/Codec.h"
 
 namespace kq::net {

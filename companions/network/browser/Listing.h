@@ -5,7 +5,7 @@
 
 #include "interfaces/HResult.h"
 #include "kq/vel/StringBase.h"
-#include "network/sockets/EventLoop.h"
+#include "network/sockets/Service.h"
 #include "network/wire/Messages.h"
 #include "quarn/hxstatic/VarData.h"
 

@@ -5,6 +5,7 @@
 
 #include "network/realtime/Channel.h"
 #include "network/realtime/Outbox.h"
+#include "network/sockets/EngineSocket.h"
 #include "network/sockets/EventLoop.h"
 
 namespace kq::net {

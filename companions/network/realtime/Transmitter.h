@@ -5,6 +5,7 @@
 #include <memory>
 #include <mutex>
 
+#include "network/sockets/EngineSocket.h"
 #include "network/sockets/EventLoop.h"
 #include "network/wire/ByteQueue.h"
 

@@ -6,6 +6,7 @@
 
 #include "companions/network/ScriptedEngine.h"
 #include "interfaces/Sockets.h"
+#include "network/sockets/Service.h"
 
 namespace kq::net {
 namespace {
