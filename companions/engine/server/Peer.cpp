@@ -100,7 +100,7 @@ void Peer::handle(const wire::Browse& browse) {
   std::optional<vel::QuarnURL> path = ParsePath(browse.path);
   if (!path) return output().addListing({}, Fault::InvalidURL);
 
-  listing_ = std::make_shared<Listing>();
+  listing_ = std::make_shared<CatalogListing>();
   listing_->path = std::move(*path);
   listingWasRead_ = false;
   variables_.list(listing_, [weakThis = weak_from_this()] {
@@ -173,7 +173,7 @@ void Peer::sendListingIfReady() {
   std::list<Output::ListingEntry> entries;
   bool isReady = true;
   if (fault == Fault::None) {
-    for (const Listing::Entry& entry : listing_->entries) {
+    for (const CatalogListing::Entry& entry : listing_->entries) {
       const std::optional<Rights> entryRights = rightsUnder(entry.finding.protection);
       isReady &= entryRights.has_value();
       if (isReady && entryRights->read)

@@ -84,7 +84,7 @@ class Peer : public Loop::Sender, public std::enable_shared_from_this<Peer> {
   // The item that was found last, for a run of writes to it. Cleared when an item goes.
   std::pair<wire::ItemId, OpenItem*> lastFound_{0, nullptr};
   size_t itemsCost_ = 0;
-  std::shared_ptr<Listing> listing_;  // The catalog's until `listingWasRead_`.
+  std::shared_ptr<CatalogListing> listing_;  // The catalog's until `listingWasRead_`.
   bool listingWasRead_ = false;
   bool hasGreeted_ = false;
   bool awaitsCheck_ = false;
