@@ -1,4 +1,4 @@
-#include "network/browser/Listing.h"
+#include "network/browser/BrowserListing.h"
 
 #include <future>
 
@@ -17,7 +17,7 @@ using Deadline = std::chrono::steady_clock::time_point;
 
 class Request final : private EngineSocketHandler {
  public:
-  Request(ISession& session, const wire::Browse& question, Listing& listing)
+  Request(ISession& session, const wire::Browse& question, BrowserListing& listing)
       : listing_(listing), loop_(session.newLoop()) {
     wire::Append(unsent_, question);
   }
@@ -73,7 +73,7 @@ class Request final : private EngineSocketHandler {
   void onLost(wire::Fault fault) override { result_.set_value(ResultOf(fault)); }
 
   // Owned by the loop's thread until it is stopped.
-  Listing& listing_;
+  BrowserListing& listing_;
   size_t bytes_ = 0;  // Of the names and values that have come.
   wire::ByteQueue unsent_;
   bool connected_ = false;
@@ -85,7 +85,7 @@ class Request final : private EngineSocketHandler {
 }  // namespace
 
 HResult FetchListing(ISession& session, const vel::WideString& machine, const vel::WideString& path,
-                     Listing& listing) {
+                     BrowserListing& listing) {
   const Deadline deadline = std::chrono::steady_clock::now() + kLongestListing;
   const wire::Browse question{path};
   if (wire::EncodedSize(question) > wire::kMaxPlainSize) return hresult::kInvalidPath;
