@@ -34,7 +34,7 @@ void Catalog::lookUp(std::span<Lookup> lookups, Callback done) {
   asked_.notify_one();
 }
 
-void Catalog::list(std::weak_ptr<Listing> listing, Callback done) {
+void Catalog::list(std::weak_ptr<CatalogListing> listing, Callback done) {
   const std::lock_guard lock(mutex_);
   std::erase_if(listings_, [](const auto& request) { return request.question.expired(); });
   listings_.push_back({std::move(listing), std::move(done)});
@@ -49,7 +49,7 @@ void Catalog::run() {
     asked_.wait_until(lock, nextPoll, [&] { return stopping_ || lookups_ || !listings_.empty(); });
     if (stopping_) return;
     const auto lookups = std::exchange(lookups_, std::nullopt);
-    Request<std::weak_ptr<Listing>> request;
+    Request<std::weak_ptr<CatalogListing>> request;
     if (!listings_.empty()) {
       request = std::move(listings_.front());
       listings_.pop_front();
@@ -60,7 +60,7 @@ void Catalog::run() {
       answer(lookups->question);
       lookups->done();
     }
-    if (const std::shared_ptr<Listing> listing = request.question.lock()) {
+    if (const std::shared_ptr<CatalogListing> listing = request.question.lock()) {
       answer(std::span(listing.get(), 1));
       request.done();
     }

@@ -31,7 +31,7 @@ class Catalog {
   // The caller leaves `lookups` alone, and asks for no others, until `done`.
   void lookUp(std::span<Lookup> lookups, Callback done);
   // Nothing is done for a listing that nobody holds any more.
-  void list(std::weak_ptr<Listing> listing, Callback done);
+  void list(std::weak_ptr<CatalogListing> listing, Callback done);
 
  private:
   template <class Question>
@@ -53,9 +53,9 @@ class Catalog {
 
   std::mutex mutex_;
   std::condition_variable asked_;
-  std::optional<Request<std::span<Lookup>>> lookups_;     // Guarded by mutex_.
-  std::deque<Request<std::weak_ptr<Listing>>> listings_;  // Guarded by mutex_.
-  bool stopping_ = false;                                 // Guarded by mutex_.
+  std::optional<Request<std::span<Lookup>>> lookups_;            // Guarded by mutex_.
+  std::deque<Request<std::weak_ptr<CatalogListing>>> listings_;  // Guarded by mutex_.
+  bool stopping_ = false;                                        // Guarded by mutex_.
 
   std::thread thread_;
 };

@@ -29,7 +29,7 @@ struct Lookup {
   Finding finding;
 };
 
-struct Listing {
+struct CatalogListing {
   struct Entry {
     uint16_t kind;  // A BrowseKind.
     vel::WideString name;

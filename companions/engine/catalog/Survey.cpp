@@ -38,7 +38,7 @@ void Survey::answer(Lookup& lookup) {
   }
 }
 
-void Survey::answer(Listing& listing) {
+void Survey::answer(CatalogListing& listing) {
   try {
     list(listing);
   } catch (const vel::Exception&) {
@@ -84,7 +84,7 @@ Finding Survey::findVariable(const Lookup& lookup) {
   return finding;
 }
 
-void Survey::list(Listing& listing) {
+void Survey::list(CatalogListing& listing) {
   const Node parent = find(listing.path);
   if (parent.finding.fault == Fault::None) {
     vel::Vector<QuarnURL> children;

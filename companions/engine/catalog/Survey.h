@@ -15,7 +15,7 @@ class Survey {
   Survey(dorvik::dorcfg::IConfig2& config, Protections& protections);
 
   void answer(Lookup& lookup);
-  void answer(Listing& listing);
+  void answer(CatalogListing& listing);
 
  private:
   struct Node {
@@ -26,7 +26,7 @@ class Survey {
   Node find(const vel::QuarnURL& path);
   Node findBelow(const Node& parent, const vel::QuarnURL& path);
   Finding findVariable(const Lookup& lookup);
-  void list(Listing& listing);
+  void list(CatalogListing& listing);
   Value startValueOf(const vel::QuarnURL& variable);
 
   dorvik::dorcfg::IConfig2& config_;

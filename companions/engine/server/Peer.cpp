@@ -75,7 +75,7 @@ void Peer::handle(const wire::Hello&) {
 }
 
 void Peer::handle(const wire::Open& open) {
-  itemsCost_ += Item::costOf(open);
+  itemsCost_ += OpenItem::costOf(open);
   if (itemsCost_ > kMaxItemsCost) throw OverLimit("too many items");
   if (!items_.try_emplace(open.item, *this, variables_, open).second)
     throw wire::ProtocolError("an item that is open already");
@@ -83,11 +83,11 @@ void Peer::handle(const wire::Open& open) {
 }
 
 void Peer::handle(const wire::SetDelivery& change) {
-  if (Item* const item = find(change.item)) item->setDelivery(change);
+  if (OpenItem* const item = find(change.item)) item->setDelivery(change);
 }
 
 void Peer::handle(const wire::Close& close) {
-  const Item* const item = find(close.item);
+  const OpenItem* const item = find(close.item);
   if (!item) return;
   itemsCost_ -= item->cost();
   lastFound_ = {0, nullptr};
@@ -100,7 +100,7 @@ void Peer::handle(const wire::Browse& browse) {
   std::optional<vel::QuarnURL> path = ParsePath(browse.path);
   if (!path) return output().addListing({}, Fault::InvalidURL);
 
-  listing_ = std::make_shared<Listing>();
+  listing_ = std::make_shared<CatalogListing>();
   listing_->path = std::move(*path);
   listingWasRead_ = false;
   variables_.list(listing_, [weakThis = weak_from_this()] {
@@ -112,7 +112,7 @@ void Peer::handle(const wire::Browse& browse) {
 }
 
 std::optional<Fault> Peer::write(const wire::Write& write, Input& input, vel::AbsTime now) {
-  const Item* const item = find(write.item);
+  const OpenItem* const item = find(write.item);
   if (!item) return Fault::NoSuchVariable;
   if (const Fault fault = item->writeFault(); fault != Fault::None) return fault;
   if (write.value.size() > kLargestCheckedHere) {
@@ -141,7 +141,7 @@ void Peer::checkElsewhere(wire::ItemId item, Value value) {
 // have changed.
 void Peer::onChecked(wire::ItemId item, const Value& value, bool holdsValue) {
   awaitsCheck_ = false;
-  const Item* const written = find(item);
+  const OpenItem* const written = find(item);
   Fault outcome = written ? written->writeFault() : Fault::NoSuchVariable;
   if (outcome == Fault::None && !holdsValue) outcome = Fault::InvalidValue;
   if (outcome == Fault::None) written->variable().write(value, vel::AbsTime::now());
@@ -150,7 +150,7 @@ void Peer::onChecked(wire::ItemId item, const Value& value, bool holdsValue) {
   resume();
 }
 
-Item* Peer::find(wire::ItemId item) {
+OpenItem* Peer::find(wire::ItemId item) {
   if (lastFound_.second && lastFound_.first == item) return lastFound_.second;
   const auto entry = items_.find(item);
   if (entry == items_.end()) return nullptr;
@@ -173,7 +173,7 @@ void Peer::sendListingIfReady() {
   std::list<Output::ListingEntry> entries;
   bool isReady = true;
   if (fault == Fault::None) {
-    for (const Listing::Entry& entry : listing_->entries) {
+    for (const CatalogListing::Entry& entry : listing_->entries) {
       const std::optional<Rights> entryRights = rightsUnder(entry.finding.protection);
       isReady &= entryRights.has_value();
       if (isReady && entryRights->read)

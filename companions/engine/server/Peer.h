@@ -7,7 +7,7 @@
 #include "engine/server/Checker.h"
 #include "engine/server/Clearance.h"
 #include "engine/server/Input.h"
-#include "engine/server/Item.h"
+#include "engine/server/OpenItem.h"
 #include "engine/server/Output.h"
 
 namespace kq::engine {
@@ -71,7 +71,7 @@ class Peer : public Loop::Sender, public std::enable_shared_from_this<Peer> {
   void checkElsewhere(wire::ItemId item, Value value);
   void onChecked(wire::ItemId item, const Value& value, bool holdsValue);
 
-  Item* find(wire::ItemId item);
+  OpenItem* find(wire::ItemId item);
   void onRightsChanged();
   void sendListingIfReady();
 
@@ -80,11 +80,11 @@ class Peer : public Loop::Sender, public std::enable_shared_from_this<Peer> {
   Checker& checker_;
   const std::shared_ptr<Clearance> clearance_;
   Output output_;
-  std::unordered_map<wire::ItemId, Item> items_;
+  std::unordered_map<wire::ItemId, OpenItem> items_;
   // The item that was found last, for a run of writes to it. Cleared when an item goes.
-  std::pair<wire::ItemId, Item*> lastFound_{0, nullptr};
+  std::pair<wire::ItemId, OpenItem*> lastFound_{0, nullptr};
   size_t itemsCost_ = 0;
-  std::shared_ptr<Listing> listing_;  // The catalog's until `listingWasRead_`.
+  std::shared_ptr<CatalogListing> listing_;  // The catalog's until `listingWasRead_`.
   bool listingWasRead_ = false;
   bool hasGreeted_ = false;
   bool awaitsCheck_ = false;

@@ -1,6 +1,6 @@
 #include "engine/server/Server.h"
 
-#include "engine/server/Connection.h"
+#include "engine/server/SocketPeer.h"
 #include "platform/Hosts.h"
 
 namespace kq::engine {
@@ -49,7 +49,7 @@ class Listener : public std::enable_shared_from_this<Listener> {
 
   void welcome(tcp::socket socket, Seats::Seat seat) {
     try {
-      std::make_shared<Connection>(loop_, variables_, checker_, std::move(socket), std::move(seat))
+      std::make_shared<SocketPeer>(loop_, variables_, checker_, std::move(socket), std::move(seat))
           ->start();
     } catch (const std::exception&) {
       // It has left already, or there is no memory for it.

@@ -79,11 +79,11 @@ void Variables::lookUp() {
   }
 }
 
-void Variables::list(const std::shared_ptr<Listing>& listing, Catalog::Callback done) {
+void Variables::list(const std::shared_ptr<CatalogListing>& listing, Catalog::Callback done) {
   catalog_.list(listing, [this, done = std::move(done)] { mailbox_->post(done); });
 }
 
-Value Variables::currentValueOf(const Listing::Entry& entry) const {
+Value Variables::currentValueOf(const CatalogListing::Entry& entry) const {
   const auto known = byKey_.find(entry.key);
   if (known == byKey_.end() || known->second.variable.id() != entry.finding.id)
     return entry.finding.startValue;

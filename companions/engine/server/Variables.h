@@ -78,8 +78,8 @@ class Variables {
   // Starts a round if one is needed and none is under way. Due after making watches.
   void lookUp();
   // `done` comes on the loop's thread.
-  void list(const std::shared_ptr<Listing>& listing, Catalog::Callback done);
-  Value currentValueOf(const Listing::Entry& entry) const;
+  void list(const std::shared_ptr<CatalogListing>& listing, Catalog::Callback done);
+  Value currentValueOf(const CatalogListing::Entry& entry) const;
 
  private:
   Entry& findOrAdd(const vel::QuarnURL& path, vel::WideView pathText);

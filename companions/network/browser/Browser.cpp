@@ -6,14 +6,14 @@
 #include "kq/vel/osdep/HostName.h"
 #include "kq/vel/osdep/SysString.h"
 #include "network/Guarded.h"
-#include "network/browser/Listing.h"
+#include "network/browser/BrowserListing.h"
 
 namespace kq::net {
 namespace {
 
 constexpr std::u16string_view kRoot = uR"(\\)";
 
-HResult ListMachines(Listing& listing) {
+HResult ListMachines(BrowserListing& listing) {
   vel::Vector<vel::WideString> registered;
   if (!KTP_GetBrowserMachines(&registered)) return hresult::kFail;
   const vel::WideString local = vel::osdep::GetLocalHostName(false);
@@ -23,7 +23,7 @@ HResult ListMachines(Listing& listing) {
   return hresult::kOk;
 }
 
-HResult List(ISession& session, std::u16string_view path, Listing& listing) {
+HResult List(ISession& session, std::u16string_view path, BrowserListing& listing) {
   if (path == kRoot) return ListMachines(listing);
   if (!path.starts_with(kRoot)) return hresult::kInvalidPath;
   path.remove_prefix(kRoot.size());
@@ -52,7 +52,7 @@ void FillValue(const VarData& value, uint32_t fields, BrowseItem& item) {
   item.mask |= BrowseItem::Value;
 }
 
-BrowseItem Describe(const ListingEntry& entry, uint32_t fields) {
+BrowseItem Describe(const BrowserEntry& entry, uint32_t fields) {
   vel::osdep::SysString name;
   if (fields & BrowseItem::Name) {
     name.reset(platform::AllocComString(entry.name));
@@ -100,7 +100,7 @@ class Browser final : public ComObject<IQuarnBrowser> {
 
  private:
   const ComPtr<ISession> session_;
-  Listing listing_;
+  BrowserListing listing_;
   size_t next_ = 0;
 };
 

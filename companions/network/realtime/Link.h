@@ -5,6 +5,7 @@
 
 #include "network/realtime/Channel.h"
 #include "network/realtime/Outbox.h"
+#include "network/sockets/EngineSocket.h"
 #include "network/sockets/EventLoop.h"
 
 namespace kq::net {
@@ -13,7 +14,7 @@ constexpr size_t kCacheLine = 64;
 
 // All items on one machine. While there are any it keeps a connection to that machine's engine, and
 // opens them anew each time it has had to connect again.
-class Link final : private ConnectionHandler {
+class Link final : private EngineSocketHandler {
  public:
   // Both loops must be stopped, and `close` called, before this is destroyed.
   Link(vel::WideString machine, EventLoop& loop, EventLoop& sendingLoop);
@@ -55,7 +56,7 @@ class Link final : private ConnectionHandler {
 
   // Owned by the loop's thread.
   alignas(kCacheLine) std::unordered_map<wire::ItemId, Entry> items_;
-  std::shared_ptr<Connection> connection_;  // Null between attempts.
+  std::shared_ptr<EngineSocket> connection_;  // Null between attempts.
   bool connected_ = false;
   bool dialPlanned_ = false;
   std::chrono::milliseconds backOff_;

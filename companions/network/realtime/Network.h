@@ -8,6 +8,7 @@
 
 #include "network/realtime/Link.h"
 #include "network/sockets/EventLoop.h"
+#include "network/sockets/Service.h"
 
 namespace kq::net {
 

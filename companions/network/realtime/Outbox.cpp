@@ -106,7 +106,7 @@ HResult Outbox::awaitWrites(Deadline deadline) {
   return losses_ > reportedBefore ? lastLoss_ : hresult::kOk;
 }
 
-void Outbox::attach(std::shared_ptr<Connection> connection) {
+void Outbox::attach(std::shared_ptr<EngineSocket> connection) {
   Lock lock(mutex_);
   transmitter_.attach(std::move(connection));
   transmitter_.keepAlive(lock);

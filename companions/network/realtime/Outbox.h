@@ -43,7 +43,7 @@ class Outbox {
 
   // On the link's thread. Those that name an item do nothing unless it is a writer.
 
-  void attach(std::shared_ptr<Connection> connection);
+  void attach(std::shared_ptr<EngineSocket> connection);
   // Unsent values go back to their buffers. Returns all other writes that had no answer.
   std::vector<Run> detach(wire::Fault fault);
   template <class Message>

@@ -3,7 +3,7 @@
 #include "kq/vel/QuarnURL.h"
 #include "kq/vel/exception/Exceptions.h"
 #include "network/Guarded.h"
-#include "network/realtime/Item.h"
+#include "network/realtime/RealTimeItem.h"
 
 namespace kq::net {
 namespace {
@@ -47,7 +47,8 @@ class RealTime final : public ComObject<IQuarnRealTime> {
       const ItemRequest wanted = Masked(*request);
       auto channel =
           std::make_shared<Channel>(network_->newItemId(), url, wanted, receiver_, context);
-      *item = MakeComObject<Item>(network_, *link, std::move(channel), wanted.bufferSize).detach();
+      *item = MakeComObject<RealTimeItem>(network_, *link, std::move(channel), wanted.bufferSize)
+                  .detach();
       return hresult::kOk;
     });
   }

@@ -36,7 +36,7 @@ void Transmitter::sendNow(Lock& lock) noexcept {
   if (!connection_ || sending_ || blocked_ || backlog() == 0) return;
   if (batch_.empty()) batch_.swap(queued_);
 
-  const std::shared_ptr<Connection> connection = connection_;
+  const std::shared_ptr<EngineSocket> connection = connection_;
   const std::span<const uint8_t> bytes = batch_.bytes().subspan(batchSent_);
   sending_ = true;
   lock.unlock();
@@ -142,7 +142,7 @@ void Transmitter::awaitRoom(Lock& lock) noexcept {
   blocked_ = true;
   const bool asksForRoom = !std::exchange(roomAwaited_, true);
   const bool plansRetry = !std::exchange(retryPlanned_, true);
-  const std::shared_ptr<Connection> connection = connection_;
+  const std::shared_ptr<EngineSocket> connection = connection_;
   lock.unlock();
   bool asked = true;
   bool planned = true;

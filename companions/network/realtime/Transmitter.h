@@ -5,6 +5,7 @@
 #include <memory>
 #include <mutex>
 
+#include "network/sockets/EngineSocket.h"
 #include "network/sockets/EventLoop.h"
 #include "network/wire/ByteQueue.h"
 
@@ -30,7 +31,7 @@ class Transmitter {
   Transmitter(std::mutex& mutex, EventLoop& sendingLoop)
       : mutex_(mutex), sendingLoop_(sendingLoop) {}
 
-  void attach(std::shared_ptr<Connection> connection) { connection_ = std::move(connection); }
+  void attach(std::shared_ptr<EngineSocket> connection) { connection_ = std::move(connection); }
   // Lets go of the connection. `unsent` is called with each message that did not wholly leave.
   void detach(Lock& lock, const std::function<void(std::span<const uint8_t>)>& unsent);
 
@@ -65,7 +66,7 @@ class Transmitter {
   std::mutex& mutex_;
   EventLoop& sendingLoop_;
 
-  std::shared_ptr<Connection> connection_;
+  std::shared_ptr<EngineSocket> connection_;
   wire::ByteQueue queued_;
   wire::ByteQueue batch_;  // While `sending_`, it belongs to that thread.
   size_t batchSent_ = 0;

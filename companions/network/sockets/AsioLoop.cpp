@@ -5,7 +5,7 @@
 #include <asio/steady_timer.hpp>
 
 #include "kq/vel/exception/Exception.h"
-#include "network/sockets/TcpConnection.h"
+#include "network/sockets/AsioEngineSocket.h"
 
 namespace kq::net {
 
@@ -35,9 +35,9 @@ void AsioLoop::postAfter(std::chrono::microseconds delay, Task task) {
 
 bool AsioLoop::isCurrent() const { return context_.get_executor().running_in_this_thread(); }
 
-std::shared_ptr<Connection> AsioLoop::connect(const vel::WideString& machine,
-                                              ConnectionHandler& handler) {
-  auto connection = std::make_shared<TcpConnection>(*this, handler);
+std::shared_ptr<EngineSocket> AsioLoop::connect(const vel::WideString& machine,
+                                                EngineSocketHandler& handler) {
+  auto connection = std::make_shared<AsioEngineSocket>(*this, handler);
   connection->start(machine);
   return connection;
 }

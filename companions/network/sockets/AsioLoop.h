@@ -17,8 +17,8 @@ class AsioLoop final : public EventLoop, public std::enable_shared_from_this<Asi
   void post(Task task) override;
   void postAfter(std::chrono::microseconds delay, Task task) override;
   bool isCurrent() const override;
-  std::shared_ptr<Connection> connect(const vel::WideString& machine,
-                                      ConnectionHandler& handler) override;
+  std::shared_ptr<EngineSocket> connect(const vel::WideString& machine,
+                                        EngineSocketHandler& handler) override;
   void stop() noexcept override;
 
   asio::io_context& context() { return context_; }

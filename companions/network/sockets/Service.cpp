@@ -1,3 +1,5 @@
+#include "network/sockets/Service.h"
+
 #include <mutex>
 #include <vector>
 

@@ -11,7 +11,7 @@
 #include "kq/vel/DLLAlloc.h"
 #include "kq/vel/osdep/HostName.h"
 #include "kq/vel/osdep/SysString.h"
-#include "network/browser/Listing.h"
+#include "network/browser/BrowserListing.h"
 #include "support/Bytes.h"
 #include "support/allocation/FailEachAllocation.h"
 

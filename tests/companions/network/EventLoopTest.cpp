@@ -6,6 +6,7 @@
 
 #include "companions/network/ScriptedEngine.h"
 #include "interfaces/Sockets.h"
+#include "network/sockets/Service.h"
 
 namespace kq::net {
 namespace {
@@ -13,7 +14,7 @@ namespace {
 struct NoStandardException {};
 
 // Throws from each of its calls but the last.
-class ThrowingHandler final : public ConnectionHandler {
+class ThrowingHandler final : public EngineSocketHandler {
  public:
   void onConnected() override { throw NoStandardException(); }
   void onMessage(const wire::EngineMessage&) override { throw NoStandardException(); }
@@ -37,7 +38,7 @@ TEST(EventLoop, AnExceptionOfAnyTypeEndsOnlyItsTaskOrItsConnection) {
   EXPECT_EQ(ran.get_future().wait_for(test::kDeadline), std::future_status::ready);
 
   ThrowingHandler handler;
-  std::shared_ptr<Connection> connection;
+  std::shared_ptr<EngineSocket> connection;
   loop->post([&] { connection = loop->connect(u".", handler); });
   std::future<wire::Fault> lost = handler.lost.get_future();
   engine.accept();

@@ -1,4 +1,4 @@
-#include "network/sockets/TcpConnection.h"
+#include "network/sockets/AsioEngineSocket.h"
 
 #include <bit>
 
@@ -26,7 +26,7 @@ std::optional<uint32_t> Resolve(const vel::WideString& machine) {
 }  // namespace
 
 template <class... Arguments>
-auto TcpConnection::then(void (TcpConnection::*step)(Arguments...)) {
+auto AsioEngineSocket::then(void (AsioEngineSocket::*step)(Arguments...)) {
   return [self = shared_from_this(), step](Arguments... arguments) {
     try {
       if (self->handler_) ((*self).*step)(arguments...);
@@ -38,8 +38,8 @@ auto TcpConnection::then(void (TcpConnection::*step)(Arguments...)) {
   };
 }
 
-void TcpConnection::start(const vel::WideString& machine) {
-  const auto dial = then(&TcpConnection::dial);
+void AsioEngineSocket::start(const vel::WideString& machine) {
+  const auto dial = then(&AsioEngineSocket::dial);
   if (IsPlainlyLocal(machine)) return loop_.post([dial] { dial(vel::osdep::kLoopbackAddress); });
 
   // A lookup can't be cancelled and may take long, so nobody ever waits for its thread.
@@ -53,7 +53,7 @@ void TcpConnection::start(const vel::WideString& machine) {
   }).detach();
 }
 
-void TcpConnection::dial(std::optional<uint32_t> address) {
+void AsioEngineSocket::dial(std::optional<uint32_t> address) {
   if (!address) return fail(Fault::NameNotResolved);
   socket_.emplace(loop_.context(), tcp::v4());
   socket_->set_option(tcp::no_delay(true));
@@ -61,11 +61,11 @@ void TcpConnection::dial(std::optional<uint32_t> address) {
   socket_->non_blocking(true);
 
   const asio::ip::address_v4 host(std::bit_cast<asio::ip::address_v4::bytes_type>(*address));
-  socket_->async_connect({host, loop_.port()}, then(&TcpConnection::onDialled));
-  loop_.postAfter(wire::kHeartbeatInterval, then(&TcpConnection::onTick));
+  socket_->async_connect({host, loop_.port()}, then(&AsioEngineSocket::onDialled));
+  loop_.postAfter(wire::kHeartbeatInterval, then(&AsioEngineSocket::onTick));
 }
 
-void TcpConnection::onDialled(std::error_code error) {
+void AsioEngineSocket::onDialled(std::error_code error) {
   if (error == asio::error::connection_refused) return fail(Fault::NothingListening);
   if (error) return fail(Fault::NoRoute);
   // With nothing listening, the system may pick the engine's port for our own end.
@@ -79,14 +79,14 @@ void TcpConnection::onDialled(std::error_code error) {
   receive();
 }
 
-void TcpConnection::receive() {
+void AsioEngineSocket::receive() {
   if (received_.empty() && std::exchange(trimDue_, false)) received_.trim();
   const std::span<uint8_t> room = received_.prepare(kReceiveSize);
   socket_->async_read_some(asio::buffer(room.data(), room.size()),
-                           then(&TcpConnection::onReceived));
+                           then(&AsioEngineSocket::onReceived));
 }
 
-void TcpConnection::onReceived(std::error_code error, size_t count) {
+void AsioEngineSocket::onReceived(std::error_code error, size_t count) {
   if (error) return fail(Fault::Disconnected);
   received_.commit(count);
   silentTicks_ = 0;
@@ -106,15 +106,15 @@ void TcpConnection::onReceived(std::error_code error, size_t count) {
 
 // Silence is counted in ticks and not read off a clock: however long a callback holds this thread,
 // or a debugger the process, it makes one tick.
-void TcpConnection::onTick() {
+void AsioEngineSocket::onTick() {
   if (++silentTicks_ > wire::kMissedHeartbeatLimit)
     return fail(phase_ == Phase::Dialling ? Fault::NoRoute : Fault::Disconnected);
   trimDue_ = true;
-  loop_.postAfter(wire::kHeartbeatInterval, then(&TcpConnection::onTick));
+  loop_.postAfter(wire::kHeartbeatInterval, then(&AsioEngineSocket::onTick));
   handler_->onTick();
 }
 
-size_t TcpConnection::trySend(std::span<const uint8_t> bytes) noexcept {
+size_t AsioEngineSocket::trySend(std::span<const uint8_t> bytes) noexcept {
   // Windows takes any amount at once, and pins it all.
   constexpr size_t kMostAtOnce = 1 << 20;
   const std::lock_guard lock(sendMutex_);
@@ -128,21 +128,21 @@ size_t TcpConnection::trySend(std::span<const uint8_t> bytes) noexcept {
   return sent;
 }
 
-void TcpConnection::awaitRoom() { loop_.post(then(&TcpConnection::watchRoom)); }
+void AsioEngineSocket::awaitRoom() { loop_.post(then(&AsioEngineSocket::watchRoom)); }
 
-void TcpConnection::watchRoom() {
-  socket_->async_wait(tcp::socket::wait_write, then(&TcpConnection::onRoom));
+void AsioEngineSocket::watchRoom() {
+  socket_->async_wait(tcp::socket::wait_write, then(&AsioEngineSocket::onRoom));
 }
 
-void TcpConnection::onRoom(std::error_code) { handler_->onRoom(); }
+void AsioEngineSocket::onRoom(std::error_code) { handler_->onRoom(); }
 
-void TcpConnection::fail(Fault fault) {
-  ConnectionHandler* const handler = handler_;
+void AsioEngineSocket::fail(Fault fault) {
+  EngineSocketHandler* const handler = handler_;
   close();
   if (handler) handler->onLost(fault);
 }
 
-void TcpConnection::close() noexcept {
+void AsioEngineSocket::close() noexcept {
   handler_ = nullptr;
   const std::lock_guard lock(sendMutex_);
   // Closed first, because the destructor would switch the discarding off.

@@ -12,9 +12,11 @@ namespace kq::net {
 
 // Finds a machine, connects to its engine, greets it, and then passes its messages on for as long
 // as they keep coming.
-class TcpConnection final : public Connection, public std::enable_shared_from_this<TcpConnection> {
+class AsioEngineSocket final : public EngineSocket,
+                               public std::enable_shared_from_this<AsioEngineSocket> {
  public:
-  TcpConnection(AsioLoop& loop, ConnectionHandler& handler) : loop_(loop), handler_(&handler) {}
+  AsioEngineSocket(AsioLoop& loop, EngineSocketHandler& handler)
+      : loop_(loop), handler_(&handler) {}
 
   void start(const vel::WideString& machine);
 
@@ -27,7 +29,7 @@ class TcpConnection final : public Connection, public std::enable_shared_from_th
 
   // A completion handler that calls `step` unless the connection has closed.
   template <class... Arguments>
-  auto then(void (TcpConnection::*step)(Arguments...));
+  auto then(void (AsioEngineSocket::*step)(Arguments...));
 
   void dial(std::optional<uint32_t> address);
   void onDialled(std::error_code error);
@@ -41,7 +43,7 @@ class TcpConnection final : public Connection, public std::enable_shared_from_th
   AsioLoop& loop_;
 
   // Owned by the loop's thread.
-  ConnectionHandler* handler_;  // Null once closed.
+  EngineSocketHandler* handler_;  // Null once closed.
   Phase phase_ = Phase::Dialling;
   wire::ByteQueue received_;
   int silentTicks_ = 0;

@@ -1,8 +1,10 @@
-#include "network/browser/Listing.h"
+#include "network/browser/BrowserListing.h"
 
 #include <future>
 
 #include "interfaces/NetworkResults.h"
+#include "network/sockets/EngineSocket.h"
+#include "network/sockets/EventLoop.h"
 #include "network/wire/Codec.h"
 
 namespace kq::net {
@@ -13,9 +15,9 @@ constexpr std::chrono::seconds kLongestListing{30};
 
 using Deadline = std::chrono::steady_clock::time_point;
 
-class Request final : private ConnectionHandler {
+class Request final : private EngineSocketHandler {
  public:
-  Request(ISession& session, const wire::Browse& question, Listing& listing)
+  Request(ISession& session, const wire::Browse& question, BrowserListing& listing)
       : listing_(listing), loop_(session.newLoop()) {
     wire::Append(unsent_, question);
   }
@@ -71,19 +73,19 @@ class Request final : private ConnectionHandler {
   void onLost(wire::Fault fault) override { result_.set_value(ResultOf(fault)); }
 
   // Owned by the loop's thread until it is stopped.
-  Listing& listing_;
+  BrowserListing& listing_;
   size_t bytes_ = 0;  // Of the names and values that have come.
   wire::ByteQueue unsent_;
   bool connected_ = false;
   std::promise<HResult> result_;
   const std::shared_ptr<EventLoop> loop_;
-  std::shared_ptr<Connection> connection_;
+  std::shared_ptr<EngineSocket> connection_;
 };
 
 }  // namespace
 
 HResult FetchListing(ISession& session, const vel::WideString& machine, const vel::WideString& path,
-                     Listing& listing) {
+                     BrowserListing& listing) {
   const Deadline deadline = std::chrono::steady_clock::now() + kLongestListing;
   const wire::Browse question{path};
   if (wire::EncodedSize(question) > wire::kMaxPlainSize) return hresult::kInvalidPath;

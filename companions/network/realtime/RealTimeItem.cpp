@@ -1,4 +1,4 @@
-#include "network/realtime/Item.h"
+#include "network/realtime/RealTimeItem.h"
 
 #include "network/Guarded.h"
 
@@ -17,8 +17,8 @@ uint32_t StateOf(std::optional<wire::Fault> fault) {
 
 }  // namespace
 
-Item::Item(std::shared_ptr<Network> network, Link& link, std::shared_ptr<Channel> channel,
-           uint32_t bufferSize)
+RealTimeItem::RealTimeItem(std::shared_ptr<Network> network, Link& link,
+                           std::shared_ptr<Channel> channel, uint32_t bufferSize)
     : network_(std::move(network)),
       link_(link),
       channel_(std::move(channel)),
@@ -27,7 +27,7 @@ Item::Item(std::shared_ptr<Network> network, Link& link, std::shared_ptr<Channel
   link_.add(channel_);
 }
 
-Item::~Item() {
+RealTimeItem::~RealTimeItem() {
   channel_->silence();
   GuardedHResult([&] {
     link_.remove(channel_->id());
@@ -35,13 +35,13 @@ Item::~Item() {
   });
 }
 
-HResult Item::write(const VarData* value) {
+HResult RealTimeItem::write(const VarData* value) {
   if (!value) return hresult::kInvalidPointer;
   if (!writer_) return hresult::kReadOnlyItem;
   return GuardedHResult([&] { return link_.outbox().write(*writer_, *value); });
 }
 
-HResult Item::setRequest(const ItemRequest* request) {
+HResult RealTimeItem::setRequest(const ItemRequest* request) {
   if (!request) return hresult::kInvalidPointer;
   return GuardedHResult([&] {
     const HResult result = channel_->setRequest(
@@ -52,20 +52,20 @@ HResult Item::setRequest(const ItemRequest* request) {
   });
 }
 
-HResult Item::getRequest(ItemRequest* request) {
+HResult RealTimeItem::getRequest(ItemRequest* request) {
   if (!request) return hresult::kInvalidPointer;
   channel_->getRequest(*request);
   return hresult::kOk;
 }
 
-HResult Item::getState(uint32_t* state, HResult* error, uint32_t*) {
+HResult RealTimeItem::getState(uint32_t* state, HResult* error, uint32_t*) {
   const std::optional<wire::Fault> fault = channel_->fault();
   StoreIfWanted(state, StateOf(fault));
   StoreIfWanted(error, ResultOf(fault.value_or(wire::Fault::None)));
   return hresult::kOk;
 }
 
-HResult Item::getBufferStatus(ItemBuffer buffer, BufferStatus* status) {
+HResult RealTimeItem::getBufferStatus(ItemBuffer buffer, BufferStatus* status) {
   if (!status) return hresult::kInvalidPointer;
   const std::optional<BufferStatus> found = buffer == ItemBuffer::Read
                                                 ? channel_->readBufferStatus()
@@ -74,8 +74,8 @@ HResult Item::getBufferStatus(ItemBuffer buffer, BufferStatus* status) {
   return found ? hresult::kOk : hresult::kNotFound;
 }
 
-HResult Item::read(uint32_t* present, VarData* value, uint64_t* quality, uint32_t* serverError,
-                   vel::AbsTime* timestamp, uint32_t*) {
+HResult RealTimeItem::read(uint32_t* present, VarData* value, uint64_t* quality,
+                           uint32_t* serverError, vel::AbsTime* timestamp, uint32_t*) {
   Sample sample;
   const HResult result = channel_->read(sample);
   StoreIfWanted(present, sample.present);

@@ -8,12 +8,12 @@
 namespace kq::net {
 
 // What the library holds of an item. The link keeps the rest for as long as it is needed.
-class Item final : public ComObject<IQuarnRealTimeItem> {
+class RealTimeItem final : public ComObject<IQuarnRealTimeItem> {
  public:
   // Adds the channel to the link, which is one of the network's.
-  Item(std::shared_ptr<Network> network, Link& link, std::shared_ptr<Channel> channel,
-       uint32_t bufferSize);
-  ~Item() override;
+  RealTimeItem(std::shared_ptr<Network> network, Link& link, std::shared_ptr<Channel> channel,
+               uint32_t bufferSize);
+  ~RealTimeItem() override;
 
   HResult write(const VarData* value) override;
   HResult setRequest(const ItemRequest* request) override;

@@ -1,4 +1,4 @@
-#include "engine/server/Connection.h"
+#include "engine/server/SocketPeer.h"
 
 #include <algorithm>
 #include <bit>
@@ -28,7 +28,7 @@ uint32_t AddressOf(const tcp::socket& socket) {
 
 }  // namespace
 
-Connection::Connection(Loop& loop, Variables& variables, Checker& checker, tcp::socket socket,
+SocketPeer::SocketPeer(Loop& loop, Variables& variables, Checker& checker, tcp::socket socket,
                        Seats::Seat seat)
     : Peer(loop, variables, checker, AddressOf(socket)),
       seat_(std::move(seat)),
@@ -36,14 +36,14 @@ Connection::Connection(Loop& loop, Variables& variables, Checker& checker, tcp::
       timer_(loop.context()) {}
 
 template <class... Arguments>
-auto Connection::then(void (Connection::*step)(Arguments...)) {
+auto SocketPeer::then(void (SocketPeer::*step)(Arguments...)) {
   return [this, owner = shared_from_this(), step](std::error_code error, Arguments... arguments) {
     if (error) return fail();
     attempt([&] { (this->*step)(arguments...); });
   };
 }
 
-void Connection::start() noexcept {
+void SocketPeer::start() noexcept {
   attempt([&] {
     socket_.set_option(tcp::no_delay(true));
     socket_.set_option(tcp::socket::keep_alive(true));
@@ -55,22 +55,22 @@ void Connection::start() noexcept {
   });
 }
 
-void Connection::receive() {
+void SocketPeer::receive() {
   const std::span<uint8_t> room = input_.room();
-  socket_.async_read_some(asio::buffer(room.data(), room.size()), then(&Connection::onReceived));
+  socket_.async_read_some(asio::buffer(room.data(), room.size()), then(&SocketPeer::onReceived));
 }
 
-void Connection::onReceived(size_t count) {
+void SocketPeer::onReceived(size_t count) {
   input_.commit(count);
   hasReceivedSinceTick_ = true;
   if (handleAll(input_)) receive();
 }
 
-void Connection::resume() {
+void SocketPeer::resume() {
   if (handleAll(input_)) receive();
 }
 
-void Connection::send(Output& output) {
+void SocketPeer::send(Output& output) {
   if (awaitsRoom_) return;
   for (size_t total = 0; total < kMostSentInTurn;) {
     const auto [batch, tail] = output.next();
@@ -86,23 +86,23 @@ void Connection::send(Output& output) {
     total += count;
     hasSentSinceTick_ = true;
   }
-  socket_.async_wait(tcp::socket::wait_write, then(&Connection::onRoom));
+  socket_.async_wait(tcp::socket::wait_write, then(&SocketPeer::onRoom));
   awaitsRoom_ = true;
 }
 
-void Connection::onRoom() {
+void SocketPeer::onRoom() {
   awaitsRoom_ = false;
   output();
 }
 
-void Connection::awaitTick() {
+void SocketPeer::awaitTick() {
   timer_.expires_after(kTick);
-  timer_.async_wait(then(&Connection::onTick));
+  timer_.async_wait(then(&SocketPeer::onTick));
 }
 
 // Silence is counted in ticks, so that a loop that was held up makes none, and the time in which
 // the engine itself reads nothing, while it checks a value, doesn't count.
-void Connection::onTick() {
+void SocketPeer::onTick() {
   ++ticks_;
   silentTicks_ = std::exchange(hasReceivedSinceTick_, false) || isWaiting() ? 0 : silentTicks_ + 1;
   if (silentTicks_ >= kSilentTicks) return fail();
@@ -117,13 +117,13 @@ void Connection::onTick() {
   awaitTick();
 }
 
-void Connection::hangUp() noexcept {
+void SocketPeer::hangUp() noexcept {
   closeSocket();
   timer_.cancel();
 }
 
 // The socket's own destructor would switch the discarding off.
-void Connection::closeSocket() noexcept {
+void SocketPeer::closeSocket() noexcept {
   std::error_code ignored;
   socket_.close(ignored);
 }

@@ -9,18 +9,18 @@
 namespace kq::engine {
 
 // A peer on a TCP socket. It is owned by the events that it waits for.
-class Connection final : public Peer {
+class SocketPeer final : public Peer {
  public:
-  Connection(Loop& loop, Variables& variables, Checker& checker, asio::ip::tcp::socket socket,
+  SocketPeer(Loop& loop, Variables& variables, Checker& checker, asio::ip::tcp::socket socket,
              Seats::Seat seat);
-  ~Connection() { closeSocket(); }
+  ~SocketPeer() { closeSocket(); }
 
   void start() noexcept;
 
  private:
   // A completion handler that attempts `step`, or fails the peer after an error.
   template <class... Arguments>
-  auto then(void (Connection::*step)(Arguments...));
+  auto then(void (SocketPeer::*step)(Arguments...));
 
   void receive();
   void onReceived(size_t count);

@@ -10,9 +10,9 @@ namespace kq::engine {
 class Peer;
 
 // What one Open began: a peer's access to a variable, and what the peer has been told about it.
-class Item final : private Variable::Watcher {
+class OpenItem final : private Variable::Watcher {
  public:
-  Item(Peer& peer, Variables& variables, const wire::Open& open);
+  OpenItem(Peer& peer, Variables& variables, const wire::Open& open);
 
   void setDelivery(const wire::SetDelivery& change);
   // Why a write would be refused.

@@ -1,4 +1,4 @@
-#include "engine/server/Item.h"
+#include "engine/server/OpenItem.h"
 
 #include "engine/catalog/Path.h"
 #include "engine/server/Peer.h"
@@ -7,7 +7,7 @@ namespace kq::engine {
 
 using wire::Fault;
 
-Item::Item(Peer& peer, Variables& variables, const wire::Open& open)
+OpenItem::OpenItem(Peer& peer, Variables& variables, const wire::Open& open)
     : id_(open.item),
       peer_(peer),
       cost_(static_cast<uint32_t>(costOf(open))),
@@ -23,26 +23,26 @@ Item::Item(Peer& peer, Variables& variables, const wire::Open& open)
   }
 }
 
-size_t Item::costOf(const wire::Open& open) {
+size_t OpenItem::costOf(const wire::Open& open) {
   constexpr size_t kFixedCost = 400;
   constexpr size_t kCostOfCharacter = 4;  // In the variable's path, and in its key.
   return kFixedCost + kCostOfCharacter * open.url.view().size();
 }
 
-void Item::setDelivery(const wire::SetDelivery& change) {
+void OpenItem::setDelivery(const wire::SetDelivery& change) {
   delivers_ = change.deliver;
   epoch_ = change.epoch;
   if (isOpen()) send(variable().sample());
 }
 
-Fault Item::writeFault() const {
+Fault OpenItem::writeFault() const {
   if (!isOpen()) return status_.value_or(Fault::NoSuchVariable);
   if (!writes_) return Fault::AccessDenied;
   return variable().id() ? Fault::None : Fault::NoSuchVariable;
 }
 
 // While the rights are being worked out, the item stays as it is.
-void Item::review() {
+void OpenItem::review() {
   if (!wasLookedUp_) return;
   const std::optional<Rights> rights = peer_.rightsUnder(variable().protection());
   if (!rights) return;
@@ -54,27 +54,27 @@ void Item::review() {
   report(fault);
 }
 
-void Item::onWritten(const Sample& sample, const wire::SharedUpdate& update) noexcept {
+void OpenItem::onWritten(const Sample& sample, const wire::SharedUpdate& update) noexcept {
   if (isOpen()) peer_.attempt([&] { send(sample, update); });
 }
 
-void Item::onLost(Fault fault) noexcept {
+void OpenItem::onLost(Fault fault) noexcept {
   if (isOpen()) peer_.attempt([&] { report(fault); });
 }
 
-void Item::onChecked(uint64_t round, bool succeeded) noexcept {
+void OpenItem::onChecked(uint64_t round, bool succeeded) noexcept {
   if (round < watch_->firstRound()) return;
   wasLookedUp_ |= succeeded;
   peer_.attempt([&] { wasLookedUp_ ? review() : report(Fault::ConfigurationUnreadable); });
 }
 
-void Item::send(const Sample& sample) { send(sample, sample.encoded()); }
+void OpenItem::send(const Sample& sample) { send(sample, sample.encoded()); }
 
-void Item::send(const Sample& sample, const wire::SharedUpdate& update) {
+void OpenItem::send(const Sample& sample, const wire::SharedUpdate& update) {
   if (delivers_ && mayRead_) peer_.output().addUpdate(id_, epoch_, sample, update);
 }
 
-void Item::report(Fault fault) {
+void OpenItem::report(Fault fault) {
   if (std::exchange(status_, fault) != fault) peer_.output().addStatus(id_, fault);
 }
 
