@@ -38,19 +38,28 @@ std::string Digits(uint64_t number, size_t width, int base = 10) {
   return PadWithZeros(UpperCase({digits, end}), width);
 }
 
+// The runtime that these formats come from prints an exponent with its sign and three digits.
+constexpr size_t kExponentDigits = 3;
+
 std::string Decimal(double value, std::chars_format style, int precision) {
   if (std::isnan(value)) return "NAN";
   char digits[kLargestBufferSize];
   char* end = std::to_chars(digits, std::end(digits), value, style, precision).ptr;
-  return UpperCase({digits, end});
+  std::string text = UpperCase({digits, end});
+  if (const size_t exponent = text.find('E'); exponent != std::string::npos) {
+    const size_t count = text.size() - exponent - 2;
+    if (count < kExponentDigits) text.insert(exponent + 2, kExponentDigits - count, '0');
+  }
+  return text;
 }
 
-// A text fits as printed, with an exponent of its sign and at least two digits, and is shown
-// without the exponent's leading zero.
-std::string WithoutExponentZero(std::string text) {
+// A text fits as printed, and is shown without the exponent's leading zeros.
+std::string WithoutExponentZeros(std::string text) {
   const size_t exponent = text.find('E');
-  if (exponent != std::string::npos && text[exponent + 2] == '0') text.erase(exponent + 2, 1);
-  return text;
+  if (exponent == std::string::npos) return text;
+  const size_t digits = exponent + 2;
+  const size_t zeros = std::min(text.find_first_not_of('0', digits), text.size() - 1) - digits;
+  return text.erase(digits, zeros);
 }
 
 std::string FixedPoint(double value, int decimals) {
@@ -159,7 +168,7 @@ int32_t FormatDisplayValue(double value, uint32_t format, char* buffer, uint32_t
   }
   if (!text || text->size() >= size) return FillOverflowStars(buffer, size);
   const bool hasExponent = chosen->kind == Kind::General || chosen->kind == Kind::Exponent;
-  return Store(hasExponent ? WithoutExponentZero(*text) : *text, buffer);
+  return Store(hasExponent ? WithoutExponentZeros(*text) : *text, buffer);
 }
 
 int32_t FillOverflowStars(char* buffer, uint32_t size) {

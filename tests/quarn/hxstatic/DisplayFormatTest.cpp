@@ -116,16 +116,16 @@ TEST(DisplayFormat, SmallBufferGetsTheGeneralFormOrStars) {
   EXPECT_EQ(FormatDisplayValue(1.5, 0, nullptr, 32), 0);
 }
 
-// The fit is that of the text as printed, whose exponent has at least two digits; only the text
-// that fits drops the exponent's leading zero.
-TEST(DisplayFormat, FitsTheExponentBeforeItsZeroIsDropped) {
-  EXPECT_EQ(Shown(29917.417, 10, 6), "3E+4");
+// The fit is that of the text as the runtime prints it, whose exponent has three digits; only the
+// text that fits drops the exponent's leading zeros.
+TEST(DisplayFormat, FitsTheExponentBeforeItsZerosAreDropped) {
+  EXPECT_EQ(Shown(29917.417, 10, 7), "3E+4");
+  EXPECT_EQ(Shown(29917.417, 10, 6), "*****");
   EXPECT_EQ(Shown(29917.417, 10, 5), "****");
-  EXPECT_EQ(Shown(29917.417, 10, 9), "3E+4");
-  EXPECT_EQ(Shown(0.000012, 0, 8), "1.2E-5");
-  EXPECT_EQ(Shown(0.000012, 0, 7), "******");
-  EXPECT_EQ(Shown(1e20, 2, 6), "1E+20");
-  EXPECT_EQ(Shown(1e20, 2, 5), "****");
+  EXPECT_EQ(Shown(0.000012, 0, 9), "1.2E-5");
+  EXPECT_EQ(Shown(0.000012, 0, 8), "*******");
+  EXPECT_EQ(Shown(1e20, 2, 7), "1E+20");
+  EXPECT_EQ(Shown(1e20, 2, 6), "*****");
   EXPECT_EQ(Shown(1.5e100, 0, 9), "1.5E+100");
 }
 

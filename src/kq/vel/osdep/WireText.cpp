@@ -12,7 +12,7 @@ template <class To, class From>
 std::basic_string<To> ConvertUtf8(TextView<From> text, int32_t (*convert)(uint32_t, const From*,
                                                                           int32_t, To*, int32_t)) {
   if (text.empty()) return {};
-  const auto length = NumericCast<int32_t>(text.size());
+  const auto length = NumericCast<int32_t>(std::ssize(text));
   const int32_t needed = convert(platform::kCodePageUtf8, text.data(), length, nullptr, 0);
   if (needed == 0) throw WithLocation(WinError());
   std::basic_string<To> result(static_cast<size_t>(needed), To());
