@@ -256,9 +256,9 @@ QRB_API QRBError QRBReadAsync(QRBConnection asyncReader);
  * queues it. After QRBErrorTimedOut the write may still arrive. A write that was sent and then
  * failed gives QRBErrorUnexpected, whatever the reason; when the reason was a lost link, the engine
  * may still have applied it, or apply it once the link is back. Waiting writes of one writer take
- * turns, and the time-out starts with the turn. A value that takes more than 256 MiB, on the wire or
- * once a subscriber has decoded it, gives QRBErrorInvalidArgument and is not sent; the same holds
- * for QRBPutDataInBuffer. */
+ * turns, and the time-out starts with the turn. A value that takes more than 256 MiB, on the wire
+ * or once a subscriber has decoded it, gives QRBErrorInvalidArgument and is not sent; the same
+ * holds for QRBPutDataInBuffer. */
 QRB_API QRBError QRBWrite(QRBConnection writer, QRBData data, int32_t timeout);
 
 /* Queues the value of `data`; it is sent unprompted and in order, after a loss of the connection
