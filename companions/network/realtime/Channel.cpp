@@ -15,8 +15,9 @@ constexpr uint16_t kFixedAccess = ItemRequest::Write | ItemRequest::BufferedRead
 
 Sample SampleOf(const wire::Update& update) {
   uint32_t present = Present::Quality | Present::Timestamp | Present::ServerError;
-  if (!update.value.empty()) present |= Present::Value;
-  return {present, wire::ReceivedValue(update.value), update.quality, 0, update.timestamp};
+  if (!update.value.empty() || update.decoded) present |= Present::Value;
+  VarData value = update.decoded ? *update.decoded : wire::ReceivedValue(update.value);
+  return {present, std::move(value), update.quality, 0, update.timestamp};
 }
 
 // It has no value, so that an old one can't pass for a live one. It keeps the time of the last,

@@ -1,11 +1,17 @@
 #include "network/sockets/AsioEngineSocket.h"
 
+#include <algorithm>
 #include <bit>
 
+#include "kq/vel/DLLAlloc.h"
+#include "kq/vel/exception/Exception.h"
+#include "kq/vel/flex/FdAccess.h"
+#include "kq/vel/flex/FlexData.h"
 #include "kq/vel/osdep/HostInfo.h"
 #include "network/sockets/Machines.h"
 #include "network/wire/Codec.h"
 #include "network/wire/Settings.h"
+#include "quarn/hxstatic/VarData.h"
 
 namespace kq::net {
 namespace {
@@ -14,6 +20,8 @@ using asio::ip::tcp;
 using wire::Fault;
 
 constexpr size_t kReceiveSize = 64 << 10;
+// An Update of a FlexData this large is received into the value's own storage.
+constexpr size_t kSmallestTakenWhole = 1 << 20;
 
 std::optional<uint32_t> Resolve(const vel::WideString& machine) {
   try {
@@ -80,6 +88,11 @@ void AsioEngineSocket::onDialled(std::error_code error) {
 }
 
 void AsioEngineSocket::receive() {
+  if (largeValue_) {
+    uint8_t* const next = largeValue_->storage.get() + largeValue_->filled;
+    return socket_->async_read_some(asio::buffer(next, largeValue_->size - largeValue_->filled),
+                                    then(&AsioEngineSocket::onValueReceived));
+  }
   if (received_.empty() && std::exchange(trimDue_, false)) received_.trim();
   const std::span<uint8_t> room = received_.prepare(kReceiveSize);
   socket_->async_read_some(asio::buffer(room.data(), room.size()),
@@ -90,7 +103,10 @@ void AsioEngineSocket::onReceived(std::error_code error, size_t count) {
   if (error) return fail(Fault::Disconnected);
   received_.commit(count);
   silentTicks_ = 0;
+  handleReceived();
+}
 
+void AsioEngineSocket::handleReceived() {
   while (const auto message = wire::TakeEngineMessage(received_)) {
     if (std::holds_alternative<wire::Hello>(*message) != (phase_ == Phase::Greeting))
       throw wire::ProtocolError("the greeting comes first, and once");
@@ -101,7 +117,41 @@ void AsioEngineSocket::onReceived(std::error_code error, size_t count) {
     }
     if (!handler_) return;
   }
+
+  // What has come of it is all that `received_` holds, since the message is not whole.
+  if (const auto head = wire::FlexDataUpdateAt(received_.bytes(), kSmallestTakenWhole)) {
+    LargeValue& value = largeValue_.emplace();
+    value.update = head->update;
+    value.size = head->flexDataSize;
+    value.storage = {static_cast<uint8_t*>(vel::DLLAlloc(vel::fd::RoundEven(value.size))),
+                     &vel::DLLFree};
+    const std::span<const uint8_t> part = received_.bytes().subspan(head->headSize);
+    std::ranges::copy(part, value.storage.get());
+    value.filled = static_cast<uint32_t>(part.size());
+    received_.clear();
+  }
   receive();
+}
+
+void AsioEngineSocket::onValueReceived(std::error_code error, size_t count) {
+  if (error) return fail(Fault::Disconnected);
+  silentTicks_ = 0;
+  largeValue_->filled += static_cast<uint32_t>(count);
+  if (largeValue_->filled < largeValue_->size) return receive();
+
+  LargeValue value = std::move(*largeValue_);
+  largeValue_.reset();
+  vel::FlexData flexData;
+  try {
+    flexData.adopt(value.storage.release(), value.size);
+  } catch (const vel::Exception&) {
+    throw wire::ProtocolError("bytes that hold no value");
+  }
+  const VarData decoded(std::move(flexData));
+  value.update.decoded = &decoded;
+  if (phase_ != Phase::Talking) throw wire::ProtocolError("the greeting comes first, and once");
+  handler_->onMessage(value.update);
+  if (handler_) handleReceived();
 }
 
 // Silence is counted in ticks and not read off a clock: however long a callback holds this thread,

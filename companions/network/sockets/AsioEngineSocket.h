@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <mutex>
 #include <optional>
 
@@ -7,6 +8,7 @@
 
 #include "network/sockets/AsioLoop.h"
 #include "network/wire/ByteQueue.h"
+#include "network/wire/Messages.h"
 
 namespace kq::net {
 
@@ -35,6 +37,10 @@ class AsioEngineSocket final : public EngineSocket,
   void onDialled(std::error_code error);
   void receive();
   void onReceived(std::error_code error, size_t count);
+  // Passes on the messages that have arrived whole, and then starts taking a large FlexData value
+  // into its own storage if one has begun.
+  void handleReceived();
+  void onValueReceived(std::error_code error, size_t count);
   void watchRoom();
   void onRoom(std::error_code);
   void onTick();
@@ -46,6 +52,15 @@ class AsioEngineSocket final : public EngineSocket,
   EngineSocketHandler* handler_;  // Null once closed.
   Phase phase_ = Phase::Dialling;
   wire::ByteQueue received_;
+  // The Update whose FlexData is being received straight into its own storage from DLLAlloc, so
+  // that it needn't be copied out of `received_`.
+  struct LargeValue {
+    wire::Update update;
+    std::unique_ptr<uint8_t, void (*)(void*) noexcept> storage{nullptr, nullptr};
+    uint32_t size = 0;
+    uint32_t filled = 0;
+  };
+  std::optional<LargeValue> largeValue_;
   int silentTicks_ = 0;
   bool trimDue_ = false;
 

@@ -126,6 +126,29 @@ std::optional<size_t> MessageSize(std::span<const uint8_t> bytes) {
   return size;
 }
 
+std::optional<FlexDataUpdateHead> FlexDataUpdateAt(std::span<const uint8_t> bytes,
+                                                   size_t smallest) {
+  constexpr size_t kFields = kHeaderSize + sizeof(ItemId) + sizeof(Epoch) + sizeof(uint64_t) +
+                             vel::AbsTime::kSerializedSize;
+  constexpr size_t kHeadSize = kFields + sizeof(uint32_t);
+  const std::optional<size_t> size = MessageSize(bytes);
+  if (!size || *size < smallest || bytes[kTypeOffset] != Update::kType) return std::nullopt;
+  if (bytes.size() < kHeadSize + sizeof(uint32_t)) return std::nullopt;
+
+  FlexDataUpdateHead head{{}, kHeadSize, 0};
+  const uint8_t* cursor = bytes.data() + kHeaderSize;
+  const uint8_t* const end = bytes.data() + bytes.size();
+  head.update.item = vel::Deserialize<ItemId>(cursor, end);
+  head.update.epoch = vel::Deserialize<Epoch>(cursor, end);
+  head.update.quality = vel::Deserialize<uint64_t>(cursor, end);
+  head.update.timestamp = vel::Deserialize<vel::AbsTime>(cursor, end);
+  if (vel::Deserialize<uint32_t>(cursor, end) != static_cast<uint32_t>(VarDataType::FlexData))
+    return std::nullopt;
+  head.flexDataSize = vel::Deserialize<uint32_t>(cursor, end);
+  if (head.flexDataSize != *size - kHeadSize) return std::nullopt;
+  return head;
+}
+
 std::optional<ClientMessage> TakeClientMessage(ByteQueue& in) { return Take<ClientMessage>(in); }
 
 std::optional<EngineMessage> TakeEngineMessage(ByteQueue& in) { return Take<EngineMessage>(in); }

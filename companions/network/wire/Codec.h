@@ -116,6 +116,17 @@ class SharedUpdate {
   ValueBytes value_;
 };
 
+// The start of an Update whose value is one FlexData, which a receiver may take straight into
+// storage of its own instead of copying it out of its receive buffer.
+struct FlexDataUpdateHead {
+  Update update;          // Without its value.
+  size_t headSize;        // Of all before the FlexData's own bytes.
+  uint32_t flexDataSize;  // All the rest of the message.
+};
+// Nothing unless `bytes` begin with such an Update, of at least `smallest` bytes, whose head has
+// arrived and whose FlexData fills the rest. Throws ProtocolError as MessageSize does.
+std::optional<FlexDataUpdateHead> FlexDataUpdateAt(std::span<const uint8_t> bytes, size_t smallest);
+
 // The size of the message that `bytes` begin with; nothing until its header has arrived. Throws
 // ProtocolError for an unknown type, or a length that a message of that type can't have.
 std::optional<size_t> MessageSize(std::span<const uint8_t> bytes);

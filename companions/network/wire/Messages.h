@@ -9,6 +9,8 @@
 #include "kq/vel/StringBase.h"
 #include "network/wire/Fault.h"
 
+class VarData;
+
 // What a client and an engine say to each other; docs/wire-format.md has the conversation. `fields`
 // lists a message's members in their order on the wire.
 namespace kq::wire {
@@ -95,6 +97,9 @@ struct Update {
   uint64_t quality = 0;
   vel::AbsTime timestamp;
   ValueBytes value;
+  // Not on the wire: the value already taken apart, by a receiver that took a large one straight
+  // into storage of its own. Then `value` is empty.
+  const VarData* decoded = nullptr;
   static auto fields(auto& m) { return std::tie(m.item, m.epoch, m.quality, m.timestamp, m.value); }
 };
 

@@ -4,6 +4,7 @@
 #include <deque>
 #include <future>
 #include <mutex>
+#include <numeric>
 #include <set>
 #include <thread>
 
@@ -11,6 +12,7 @@
 
 #include "companions/network/ScriptedEngine.h"
 #include "interfaces/Sockets.h"
+#include "kq/vel/flex/FlexData.h"
 #include "kq/vel/osdep/HostName.h"
 #include "kq/vel/osdep/RegKey.h"
 #include "network/wire/Settings.h"
@@ -166,6 +168,36 @@ TEST_F(RealTimeLayer, ReconnectsAfterGarbageAndAnnouncesTheCurrentValue) {
   update(5);
   engine_.peer().send(wire::Status{id_, Fault::None});
   expect({"acknowledged", "state 17 0", "value 5"});
+}
+
+// A large FlexData is received into storage of its own, in whatever pieces its bytes come; a broken
+// one ends the connection as any bytes that hold no value do.
+TEST_F(RealTimeLayer, ALargeArrayArrivesWholeAndABrokenOneEndsTheConnection) {
+  const Item item = create(kSubscriber);
+  open();
+  constexpr uint32_t kCount = 300'000;
+  std::vector<double> numbers(kCount);
+  std::iota(numbers.begin(), numbers.end(), 0.5);
+  vel::Vector<uint32_t> dimensions;
+  dimensions.push_back(kCount);
+  vel::FlexData flexData;
+  flexData.setNumericArray(vel::FdTypeCode::Double, dimensions, numbers.data(),
+                           numbers.data() + kCount);
+  const VarData array(flexData);
+  engine_.peer().send(wire::Update{id_, 0, 0, vel::AbsTime(1), {}}, array);
+  expect({"value 0"});
+  VarData received;
+  ASSERT_EQ(item->read(nullptr, &received, nullptr, nullptr, nullptr, nullptr), hresult::kOk);
+  EXPECT_TRUE(received == array);
+
+  const wire::OutgoingValue outgoing(array);
+  test::Bytes broken(outgoing.size());
+  outgoing.encode(broken);
+  // The FlexData's type code, after the value's type word and the FlexData's length: none has it.
+  broken[2 * sizeof(uint32_t)] = 0xFF;
+  broken[2 * sizeof(uint32_t) + 1] = 0xFF;
+  engine_.peer().send(wire::Update{id_, 0, 0, vel::AbsTime(2), broken});
+  expect({"quality 200000", "state 18 8abc0001"});
 }
 
 // A good answer doesn't make up for the failure that follows it.

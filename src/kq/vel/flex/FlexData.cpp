@@ -97,6 +97,25 @@ void FlexData::deserialize(const uint8_t* first, const uint8_t* last) {
 
 void FlexData::assign(ByteView form) { deserialize(form.begin(), form.end()); }
 
+void FlexData::adopt(uint8_t* storage, uint32_t length) {
+  clear();
+  try {
+    const uint8_t* cursor = storage;
+    if (length == 0 || Deserialize<uint32_t>(cursor, storage + length) != length)
+      throw WithLocation(DeserializationError());
+    fd::CheckBuffer(storage, storage + length);
+  } catch (...) {
+    DLLFree(storage);
+    throw;
+  }
+  const uint32_t total = fd::RoundEven(length);
+  if (total != length) storage[length] = 0;
+  begin_ = storage;
+  end_ = storage + total;
+  setTotalLength(total);
+  recomputePointers(total);
+}
+
 void FlexData::deserializeAt(const uint8_t*& cursor, const uint8_t* end) {
   try {
     deserialize(cursor, end);

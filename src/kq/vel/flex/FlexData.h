@@ -94,6 +94,10 @@ class FlexData {
   void assign(ByteView form);
   // The same at a cursor, which moves past the form. A failure clears the value.
   void deserializeAt(const uint8_t*& cursor, const uint8_t* end);
+  // Takes over `storage`, a block from DLLAlloc of RoundEven(`length`) bytes whose first `length`
+  // hold a serialised form, which it checks as deserialize does; so a large value that was received
+  // into its own block needn't be copied. A failure frees the block and clears the value.
+  void adopt(uint8_t* storage, uint32_t length);
 
   // Attributes. Names are compared byte for byte.
   bool hasAttributes() const;
