@@ -6,6 +6,7 @@
 
 #include "kq/vel/exception/Exception.h"
 #include "kq/vel/osdep/Sleep.h"
+#include "network/wire/TaskPacing.h"
 
 namespace kq::engine {
 
@@ -44,9 +45,10 @@ void Loop::flushSoon(std::shared_ptr<Sender> sender) noexcept {
 }
 
 void Loop::run() {
+  wire::TaskPacing pacing;
   while (!context_->stopped()) {
     try {
-      context_->run_one();
+      pacing.runOne(*context_);
     } catch (const std::bad_alloc&) {
       // Reporting it would need memory too.
     } catch (const std::exception& error) {

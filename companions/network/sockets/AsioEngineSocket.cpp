@@ -123,8 +123,7 @@ void AsioEngineSocket::handleReceived() {
     LargeValue& value = largeValue_.emplace();
     value.update = head->update;
     value.size = head->flexDataSize;
-    value.storage = {static_cast<uint8_t*>(vel::DLLAlloc(vel::fd::RoundEven(value.size))),
-                     &vel::DLLFree};
+    value.storage.reset(static_cast<uint8_t*>(vel::DLLAlloc(vel::fd::RoundEven(value.size))));
     const std::span<const uint8_t> part = received_.bytes().subspan(head->headSize);
     std::ranges::copy(part, value.storage.get());
     value.filled = static_cast<uint32_t>(part.size());
@@ -132,6 +131,8 @@ void AsioEngineSocket::handleReceived() {
   }
   receive();
 }
+
+void AsioEngineSocket::FreeBlock::operator()(uint8_t* block) const noexcept { vel::DLLFree(block); }
 
 void AsioEngineSocket::onValueReceived(std::error_code error, size_t count) {
   if (error) return fail(Fault::Disconnected);

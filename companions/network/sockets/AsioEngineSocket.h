@@ -54,9 +54,12 @@ class AsioEngineSocket final : public EngineSocket,
   wire::ByteQueue received_;
   // The Update whose FlexData is being received straight into its own storage from DLLAlloc, so
   // that it needn't be copied out of `received_`.
+  struct FreeBlock {
+    void operator()(uint8_t* block) const noexcept;
+  };
   struct LargeValue {
     wire::Update update;
-    std::unique_ptr<uint8_t, void (*)(void*) noexcept> storage{nullptr, nullptr};
+    std::unique_ptr<uint8_t, FreeBlock> storage;
     uint32_t size = 0;
     uint32_t filled = 0;
   };

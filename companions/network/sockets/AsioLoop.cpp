@@ -6,6 +6,7 @@
 
 #include "kq/vel/exception/Exception.h"
 #include "network/sockets/AsioEngineSocket.h"
+#include "network/wire/TaskPacing.h"
 
 namespace kq::net {
 
@@ -13,9 +14,10 @@ AsioLoop::AsioLoop(uint16_t port) : port_(port), thread_([this] { run(); }) {}
 
 void AsioLoop::run() {
   const auto work = asio::make_work_guard(context_);
+  wire::TaskPacing pacing;
   while (!context_.stopped()) {
     try {
-      context_.run();
+      pacing.runOne(context_);
     } catch (const std::bad_alloc&) {
       // Reporting it would need memory too.
     } catch (const std::exception& error) {
