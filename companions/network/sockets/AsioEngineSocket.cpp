@@ -120,7 +120,7 @@ void AsioEngineSocket::handleReceived() {
 
   // What has come of it is all that `received_` holds, since the message is not whole.
   if (const auto head = wire::FlexDataUpdateAt(received_.bytes(), kSmallestTakenWhole)) {
-    LargeValue& value = largeValue_.emplace();
+    LargeIncomingValue& value = largeValue_.emplace();
     value.update = head->update;
     value.size = head->flexDataSize;
     value.storage.reset(static_cast<uint8_t*>(vel::DLLAlloc(vel::fd::RoundEven(value.size))));
@@ -132,7 +132,9 @@ void AsioEngineSocket::handleReceived() {
   receive();
 }
 
-void AsioEngineSocket::FreeBlock::operator()(uint8_t* block) const noexcept { vel::DLLFree(block); }
+void LargeIncomingValue::FreeBlock::operator()(uint8_t* block) const noexcept {
+  vel::DLLFree(block);
+}
 
 void AsioEngineSocket::onValueReceived(std::error_code error, size_t count) {
   if (error) return fail(Fault::Disconnected);
@@ -140,7 +142,7 @@ void AsioEngineSocket::onValueReceived(std::error_code error, size_t count) {
   largeValue_->filled += static_cast<uint32_t>(count);
   if (largeValue_->filled < largeValue_->size) return receive();
 
-  LargeValue value = std::move(*largeValue_);
+  LargeIncomingValue value = std::move(*largeValue_);
   largeValue_.reset();
   vel::FlexData flexData;
   try {

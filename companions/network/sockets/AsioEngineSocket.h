@@ -12,6 +12,18 @@
 
 namespace kq::net {
 
+// An Update whose FlexData is received into a block from DLLAlloc.
+struct LargeIncomingValue {
+  struct FreeBlock {
+    void operator()(uint8_t* block) const noexcept;
+  };
+
+  wire::Update update;
+  std::unique_ptr<uint8_t, FreeBlock> storage;
+  uint32_t size = 0;
+  uint32_t filled = 0;
+};
+
 // Finds a machine, connects to its engine, greets it, and then passes its messages on for as long
 // as they keep coming.
 class AsioEngineSocket final : public EngineSocket,
@@ -52,18 +64,9 @@ class AsioEngineSocket final : public EngineSocket,
   EngineSocketHandler* handler_;  // Null once closed.
   Phase phase_ = Phase::Dialling;
   wire::ByteQueue received_;
-  // The Update whose FlexData is being received straight into its own storage from DLLAlloc, so
-  // that it needn't be copied out of `received_`.
-  struct FreeBlock {
-    void operator()(uint8_t* block) const noexcept;
-  };
-  struct LargeValue {
-    wire::Update update;
-    std::unique_ptr<uint8_t, FreeBlock> storage;
-    uint32_t size = 0;
-    uint32_t filled = 0;
-  };
-  std::optional<LargeValue> largeValue_;
+  // The Update whose FlexData is being received straight into its own storage, so that it needn't
+  // be copied out of `received_`.
+  std::optional<LargeIncomingValue> largeValue_;
   int silentTicks_ = 0;
   bool trimDue_ = false;
 
