@@ -7,6 +7,7 @@
 #include "kq/vel/flex/FlexData.h"
 #include "kq/vel/osdep/CodePage.h"
 #include "quarn/hxstatic/VarDataSamples.h"
+#include "support/Latin1.h"
 
 namespace kq::test {
 namespace {
@@ -20,20 +21,7 @@ using Text = std::string (*)(const char* text);
 
 std::string Plain(const char* text) { return text; }
 
-// Latin-1 to UTF-8, which changes each text that has a byte above 0x7F.
-std::string Mark(std::string_view text) {
-  std::string marked;
-  for (const char c : text) {
-    const auto byte = static_cast<uint8_t>(c);
-    if (byte < 0x80) {
-      marked += c;
-    } else {
-      marked += static_cast<char>(0xC0 | byte >> 6);
-      marked += static_cast<char>(0x80 | (byte & 0x3F));
-    }
-  }
-  return marked;
-}
+std::string Mark(std::string_view text) { return test::Latin1ToUtf8(text); }
 std::string Marked(const char* text) { return Mark(text); }
 
 V Ansi(const std::string& text) { return V(text.c_str()); }

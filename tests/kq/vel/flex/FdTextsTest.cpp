@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "kq/vel/flex/FlexBytes.h"
+#include "support/Latin1.h"
 
 namespace kq::vel::fd {
 namespace {
@@ -21,22 +22,8 @@ using Text = AnsiString (*)(const char* text);
 
 AnsiString Plain(const char* text) { return text; }
 
-// Latin-1 to UTF-8: each byte above 0x7F grows into two, so that every length and padding around a
-// text with an odd number of them changes, while the texts that a waveform holds of its own, which
-// are ASCII, stay as they are.
-std::string Mark(std::string_view text) {
-  std::string marked;
-  for (const char c : text) {
-    const auto byte = static_cast<uint8_t>(c);
-    if (byte < 0x80) {
-      marked += c;
-    } else {
-      marked += static_cast<char>(0xC0 | byte >> 6);
-      marked += static_cast<char>(0x80 | (byte & 0x3F));
-    }
-  }
-  return marked;
-}
+// The texts that a waveform holds of its own are ASCII, and stay as they are.
+std::string Mark(std::string_view text) { return test::Latin1ToUtf8(text); }
 AnsiString Marked(const char* text) {
   const std::string marked = Mark(text);
   return AnsiString(marked.data(), static_cast<uint32_t>(marked.size()));
