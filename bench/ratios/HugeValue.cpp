@@ -18,61 +18,10 @@
 #include "Timing.h"
 #include "Workload.h"
 #include "network/wire/Codec.h"
-#include "support/WirePeer.h"
+#include "support/HugeValues.h"
 
 namespace kq::bench {
 namespace {
-
-// Type words of the compact form.
-constexpr uint32_t kRawBytes = 0x1009;
-constexpr uint32_t kVector = 0x3007;
-constexpr uint32_t kDictionary = 0x100C;
-// A type word and a length or count.
-constexpr uint32_t kHeadBytes = 2 * sizeof(uint32_t);
-constexpr wire::ItemId kItem = 1;
-
-// Raw bytes that fill the largest message.
-std::vector<uint8_t> RawBytes() {
-  std::vector<uint8_t> value(wire::kMaxValueSize);
-  const uint32_t head[] = {kRawBytes, wire::kMaxValueSize - kHeadBytes};
-  std::memcpy(value.data(), head, sizeof head);
-  return value;
-}
-
-// A Vector of empty Dictionaries that fills the largest message: eight bytes each, and each many
-// times that once decoded.
-std::vector<uint8_t> EmptyDictionaries() {
-  const uint32_t count = (wire::kMaxValueSize - kHeadBytes) / kHeadBytes;
-  std::vector<uint8_t> value(kHeadBytes + size_t{count} * kHeadBytes);
-  const uint32_t head[] = {kVector, count};
-  std::memcpy(value.data(), head, sizeof head);
-  const uint32_t dictionary[] = {kDictionary, 0};
-  for (size_t at = kHeadBytes; at < value.size(); at += kHeadBytes)
-    std::memcpy(&value[at], dictionary, sizeof dictionary);
-  return value;
-}
-
-// Writes `value` to `url` as a peer of its own, in two pieces so that it is never copied, and gives
-// the engine's outcome.
-wire::Fault WriteByHand(uint16_t port, const std::string& url, std::span<const uint8_t> value) {
-  asio::io_context context;
-  asio::ip::tcp::socket socket(context);
-  socket.connect({asio::ip::address_v4::loopback(), port});
-  test::WirePeer peer(std::move(socket));
-  const std::u16string wideUrl(url.begin(), url.end());
-  const wire::Write head{kItem, {}};
-  std::vector<uint8_t> headBytes(wire::EncodedSize(head));
-  wire::Encode(head, headBytes, static_cast<uint32_t>(value.size()));
-  if (!peer.send(wire::Hello()) ||
-      !peer.send(wire::Open{kItem, true, false, 0, vel::WideString(wideUrl.c_str())}) ||
-      !peer.sendBytes(headBytes) || !peer.sendBytes(value))
-    throw std::runtime_error("the engine didn't take a huge value");
-  for (;;) {
-    const std::optional<wire::EngineMessage> message = peer.fromEngine();
-    if (!message) throw std::runtime_error("a huge value had no outcome");
-    if (const auto* done = std::get_if<wire::WritesDone>(&*message)) return done->fault;
-  }
-}
 
 struct RoundTrips {
   double longest = 0;
@@ -128,6 +77,7 @@ void Expect(wire::Fault fault, wire::Fault expected, const char* value) {
 
 HugeValueFigures WriteHugeValues(uint16_t port, const std::string& engine) {
   const std::string huge = Plant::newVariable("huge");
+  const vel::WideString hugeUrl(std::u16string(huge.begin(), huge.end()).c_str());
   const std::string other = Plant::newVariable("other");
   std::atomic<uint64_t> statuses{0};
   QRBConnection subscriber = nullptr;
@@ -139,20 +89,21 @@ HugeValueFigures WriteHugeValues(uint16_t port, const std::string& engine) {
   HugeValueFigures figures;
   figures.valueBytes = wire::kMaxValueSize;
   {
-    const std::vector<uint8_t> raw = RawBytes();
+    const std::vector<uint8_t> raw = test::HugeRawBytes();
     // The peak so far may lie above what the engine holds now, and would hide part of the rise.
     ResetPeakResidentBytes(engine);
     figures.bytesBefore = std::max(ResidentBytes(engine), PeakResidentBytes(engine));
-    const RoundTrips trips = RoundTripsDuring(
-        writer, [&] { Expect(WriteByHand(port, huge, raw), wire::Fault::None, "raw bytes"); });
+    const RoundTrips trips = RoundTripsDuring(writer, [&] {
+      Expect(test::WriteByHand(port, hugeUrl, raw), wire::Fault::None, "raw bytes");
+    });
     figures.peakBytes = PeakResidentBytes(engine);
     figures.acceptedRoundTrip = trips.longest;
     figures.acceptedRoundTrips = trips.count;
   }
   {
-    const std::vector<uint8_t> dictionaries = EmptyDictionaries();
+    const std::vector<uint8_t> dictionaries = test::HugeEmptyDictionaries();
     const RoundTrips trips = RoundTripsDuring(writer, [&] {
-      Expect(WriteByHand(port, huge, dictionaries), wire::Fault::InvalidValue,
+      Expect(test::WriteByHand(port, hugeUrl, dictionaries), wire::Fault::InvalidValue,
              "empty dictionaries");
     });
     figures.refusedRoundTrip = trips.longest;
