@@ -35,7 +35,9 @@ HResult Outbox::write(Writer& writer, const VarData& value) {
   const wire::OutgoingValue outgoing(value);
   if (outgoing.isTooLarge()) return hresult::kInvalidArgument;
   const wire::Write message{writer.item, {}};
-  const auto now = Transmitter::Clock::now();
+  // In a burst the time isn't needed, and reading it costs as much as the rest of a put.
+  std::optional<Transmitter::Clock::time_point> now;
+  if (!transmitter_.isLoopAwake()) now = Transmitter::Clock::now();
 
   Lock lock(mutex_);
   if (aborted_) return hresult::kAborted;
@@ -96,10 +98,16 @@ HResult Outbox::awaitWrites(Deadline deadline) {
     }
     return awaited.empty() || aborted_;
   };
-  if (!deadline) {
-    settled_.wait(lock, done);
-  } else if (!settled_.wait_until(lock, *deadline, done)) {
-    return hresult::kTimedOut;
+  // A waiter has itself woken when the first item that it still awaits is settled far enough, not
+  // at every answer: those come a few hundred writes apart in a stream.
+  while (!done()) {
+    Writer& next = *find(awaited.back().item);
+    next.wakeAt = std::min(next.wakeAt, awaited.back().count);
+    if (!deadline) {
+      settled_.wait(lock);
+    } else if (settled_.wait_until(lock, *deadline) == std::cv_status::timeout && !done()) {
+      return hresult::kTimedOut;
+    }
   }
   if (!awaited.empty()) return hresult::kAborted;
   lossesReported_ = losses_;
@@ -205,7 +213,7 @@ Outbox::Run Outbox::abandon(ItemId item) {
 }
 
 void Outbox::settle(const Run& run, HResult result) {
-  const Lock lock(mutex_);
+  Lock lock(mutex_);
   Writer* const writer = find(run.item);
   if (!writer || run.count == 0) return;
   writer->settled += run.count;
@@ -213,6 +221,9 @@ void Outbox::settle(const Run& run, HResult result) {
     ++losses_;
     lastLoss_ = result;
   }
+  if (writer->settled < writer->wakeAt) return;
+  writer->wakeAt = Writer::kNobodyWaits;
+  lock.unlock();
   settled_.notify_all();
 }
 

@@ -93,6 +93,9 @@ class Outbox {
     // Messages that wait for the fault to clear.
     wire::ByteQueue waiting;
     uint64_t waitingCount = 0;
+    // A waiter is woken once `settled` reaches this, and not at every answer before.
+    uint64_t wakeAt = kNobodyWaits;
+    static constexpr uint64_t kNobodyWaits = UINT64_MAX;
   };
 
  private:
@@ -102,7 +105,7 @@ class Outbox {
   void takeBackUnsent(Lock& lock);
 
   // Guards all below.
-  mutable std::mutex mutex_;
+  mutable BriefMutex mutex_;
   Transmitter transmitter_;
   std::unordered_map<wire::ItemId, Writer> writers_;
   std::deque<Run> unanswered_;  // In the order of sending.
@@ -110,7 +113,7 @@ class Outbox {
   uint64_t lossesReported_ = 0;
   HResult lastLoss_ = hresult::kOk;
   bool aborted_ = false;
-  std::condition_variable settled_;
+  std::condition_variable_any settled_;
 };
 
 }  // namespace kq::net

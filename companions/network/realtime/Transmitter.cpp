@@ -58,13 +58,13 @@ void Transmitter::sendNow(Lock& lock) noexcept {
   if (!queued_.empty()) wakeSendingLoop(lock, false);
 }
 
-void Transmitter::sendSoon(Lock& lock, Clock::time_point now) noexcept {
+void Transmitter::sendSoon(Lock& lock, std::optional<Clock::time_point> now) noexcept {
   if (!connection_ || sending_ || blocked_) return;
   if (loopAwake_) {
     if (!wakeIsImmediate_ && queued_.size() >= kGatheredSize) wakeSendingLoop(lock, true);
     return;
   }
-  if (now - lastSend_ < kBurstGap) return wakeSendingLoop(lock, false);
+  if ((now ? *now : Clock::now()) - lastSend_ < kBurstGap) return wakeSendingLoop(lock, false);
   sendNow(lock);
 }
 
@@ -111,7 +111,7 @@ void Transmitter::trim() {
 void Transmitter::wakeSendingLoop(Lock& lock, bool atOnce) noexcept {
   if (loopAwake_ && (wakeIsImmediate_ || !atOnce)) return;
   const uint64_t wake = ++latestWake_;
-  loopAwake_ = true;
+  setLoopAwake(true);
   wakeIsImmediate_ = atOnce;
   lock.unlock();
   try {
@@ -124,7 +124,7 @@ void Transmitter::wakeSendingLoop(Lock& lock, bool atOnce) noexcept {
   } catch (const std::bad_alloc&) {
     // The link's next tick sends.
     lock.lock();
-    if (latestWake_ == wake) loopAwake_ = false;
+    if (latestWake_ == wake) setLoopAwake(false);
     lock.unlock();
   }
 }
@@ -132,7 +132,7 @@ void Transmitter::wakeSendingLoop(Lock& lock, bool atOnce) noexcept {
 void Transmitter::onWoken(uint64_t wake) noexcept {
   Lock lock(mutex_);
   if (wake != latestWake_) return;
-  loopAwake_ = false;
+  setLoopAwake(false);
   sendNow(lock);
 }
 

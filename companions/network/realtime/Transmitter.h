@@ -1,10 +1,13 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <optional>
 
+#include "network/realtime/BriefMutex.h"
 #include "network/sockets/EngineSocket.h"
 #include "network/sockets/EventLoop.h"
 #include "network/wire/ByteQueue.h"
@@ -20,7 +23,7 @@ namespace kq::net {
 // lock and may return without it: no thread ever sends, posts or wakes another while holding it.
 class Transmitter {
  public:
-  using Lock = std::unique_lock<std::mutex>;
+  using Lock = std::unique_lock<BriefMutex>;
 
   // A burst is gathered until it has this many bytes, or its first has waited this long. Both are
   // well above what a send costs, and well below any round trip.
@@ -28,7 +31,7 @@ class Transmitter {
   static constexpr std::chrono::microseconds kGatheringTime{40};
 
   // `sendingLoop` must be stopped before this is destroyed.
-  Transmitter(std::mutex& mutex, EventLoop& sendingLoop)
+  Transmitter(BriefMutex& mutex, EventLoop& sendingLoop)
       : mutex_(mutex), sendingLoop_(sendingLoop) {}
 
   void attach(std::shared_ptr<EngineSocket> connection) { connection_ = std::move(connection); }
@@ -43,9 +46,13 @@ class Transmitter {
   void sendNow(Lock& lock) noexcept;
   using Clock = std::chrono::steady_clock;
 
-  // After appending at `now`, which the caller reads before it locks: sends at once, or leaves it
-  // to the loop.
-  void sendSoon(Lock& lock, Clock::time_point now = Clock::now()) noexcept;
+  // After appending: sends at once, or leaves it to the loop. `now` is only needed while the loop
+  // has no wake before it, so a caller that sees it awake leaves it out; one that doesn't reads it
+  // before it locks, and else it is read here.
+  void sendSoon(Lock& lock, std::optional<Clock::time_point> now = std::nullopt) noexcept;
+  // Whether the sending loop has a wake before it, as in a burst. Read without the lock, so only a
+  // hint of what `sendSoon` will find.
+  bool isLoopAwake() const noexcept { return loopAwakeHint_.load(std::memory_order_relaxed); }
 
   void onRoom(Lock& lock) noexcept;
   // While a connection is attached, has a heartbeat go when nothing else has for a while, so that
@@ -59,11 +66,15 @@ class Transmitter {
   // Wakes the loop, at once or once a burst has gathered, unless it is awake already. Releases the
   // lock if it must post.
   void wakeSendingLoop(Lock& lock, bool atOnce) noexcept;
+  void setLoopAwake(bool awake) noexcept {
+    loopAwake_ = awake;
+    loopAwakeHint_.store(awake, std::memory_order_relaxed);
+  }
   void onWoken(uint64_t wake) noexcept;
   void onHeartbeatDue() noexcept;
   void awaitRoom(Lock& lock) noexcept;
 
-  std::mutex& mutex_;
+  BriefMutex& mutex_;
   EventLoop& sendingLoop_;
 
   std::shared_ptr<EngineSocket> connection_;
@@ -77,12 +88,13 @@ class Transmitter {
   // The loop has a wake before it, at once or after gathering. A wake that is no longer the latest
   // does nothing.
   bool loopAwake_ = false;
+  std::atomic<bool> loopAwakeHint_ = false;  // Follows loopAwake_, for `isLoopAwake`.
   bool wakeIsImmediate_ = false;
   uint64_t latestWake_ = 0;
   Clock::time_point lastSend_;
   bool heartbeatPlanned_ = false;
   bool hasSentSinceHeartbeat_ = false;
-  std::condition_variable sendEnded_;
+  std::condition_variable_any sendEnded_;
 };
 
 }  // namespace kq::net
