@@ -14,24 +14,39 @@ namespace kq::client {
 
 // Slots that are constructed once, live for ever and are recognised by their address. One that is
 // given back rests until kRestingSlots others have followed it.
+//
+// Each thread keeps a few rested slots at hand, and the ones that it gives back, so that most
+// allocations and recycles take no lock: its queue sees them kBatch at a time. What a thread keeps
+// goes back to its queue when it ends. There is one pool a kind of slot, as what a thread keeps is
+// kept a kind.
 template <class Slot>
 class SlotPool {
  public:
   static constexpr size_t kRestingSlots = 1024;
+  static constexpr size_t kBatch = 32;
 
   Slot& allocate() {
-    Queue& queue = queueOfThisThread();
-    const Guard guard(queue.lock);
-    Entry& entry = queue.length > kRestingSlots ? queue.pop() : newEntry(queue);
-    ++queue.allocated;
+    Kept& kept = keptByThisThread();
+    if (kept.ready.length == 0) takeRested(kept);
+    Entry& entry = kept.ready.length > 0 ? kept.ready.pop() : newEntry(kept.home);
+    entry.allocated.store(true, std::memory_order_relaxed);
     return entry;
   }
 
   void recycle(Slot& slot) noexcept {
     auto& entry = static_cast<Entry&>(slot);
-    const Guard guard(entry.home->lock);
-    entry.home->push(entry);
-    --entry.home->allocated;
+    entry.allocated.store(false, std::memory_order_relaxed);
+    Kept* const kept = kept_;
+    if (!kept || entry.home != &kept->home) {
+      const Guard guard(entry.home->lock);
+      entry.home->resting.push(entry);
+      return;
+    }
+    kept->givenBack.push(entry);
+    if (kept->givenBack.length >= kBatch) {
+      const Guard guard(kept->home.lock);
+      kept->home.resting.append(kept->givenBack);
+    }
   }
 
   // The slot at exactly this address, allocated or not, or null. Takes no lock.
@@ -46,11 +61,14 @@ class SlotPool {
     return nullptr;
   }
 
-  size_t allocatedCount() noexcept {
+  // Looks at every slot, so it is for checks, not for a program's every step.
+  size_t allocatedCount() const noexcept {
     size_t count = 0;
-    for (Queue& queue : queues_) {
-      const Guard guard(queue.lock);
-      count += queue.allocated;
+    for (const Slab& slab : slabs_) {
+      const size_t used = slab.used.load(std::memory_order_acquire);
+      if (used == 0) break;
+      for (size_t index = 0; index < used; ++index)
+        count += slab.entries[index].allocated.load(std::memory_order_relaxed) ? 1 : 0;
     }
     return count;
   }
@@ -70,12 +88,15 @@ class SlotPool {
     // It returns to where it came from, whoever gives it back, or else a thread that only allocates
     // would never find one to use again.
     Queue* const home;
-    Entry* next = nullptr;  // Guarded by home->lock.
+    Entry* next = nullptr;  // Guarded by whoever holds the list that it is in.
+    // Written by the thread that allocates or recycles it, read by allocatedCount.
+    std::atomic<bool> allocated = false;
   };
 
-  // Resting slots, oldest first. There are several queues so that threads seldom meet at one.
-  struct alignas(kCacheLine) Queue {
+  // Oldest first.
+  struct List {
     void push(Entry& entry) noexcept {
+      entry.next = nullptr;
       (length++ == 0 ? first : last->next) = &entry;
       last = &entry;
     }
@@ -83,12 +104,32 @@ class SlotPool {
       --length;
       return *std::exchange(first, first->next);
     }
+    void append(List& other) noexcept {
+      if (other.length == 0) return;
+      (length == 0 ? first : last->next) = other.first;
+      last = other.last;
+      length += std::exchange(other.length, 0);
+      other.first = other.last = nullptr;
+    }
 
-    vel::osdep::CriticalSection lock;  // Guards the rest.
     Entry* first = nullptr;
     Entry* last = nullptr;
     size_t length = 0;
-    size_t allocated = 0;
+  };
+
+  // Resting slots. There are several queues so that threads seldom meet at one.
+  struct alignas(kCacheLine) Queue {
+    vel::osdep::CriticalSection lock;  // Guards the rest.
+    List resting;
+  };
+
+  // What one thread keeps of the slots whose home is its queue. Only that thread uses it.
+  struct Kept {
+    explicit Kept(Queue& queue) : home(queue) {}
+
+    Queue& home;
+    List ready;      // Rested, to be given out.
+    List givenBack;  // To rest in the queue.
   };
 
   // Changed under growthLock_, and published by `used`.
@@ -99,7 +140,36 @@ class SlotPool {
 
   static uintptr_t numberOf(const void* address) { return reinterpret_cast<uintptr_t>(address); }
 
-  Queue& queueOfThisThread() { return queues_[platform::CurrentThreadId() % kQueues]; }
+  static platform::ThreadEndHook& endingThreads() {
+    static auto& hook = *new platform::ThreadEndHook(onThreadEnd);
+    return hook;
+  }
+
+  Kept& keptByThisThread() {
+    if (!kept_) {
+      kept_ = new Kept(queues_[platform::CurrentThreadId() % kQueues]);
+      endingThreads().watchCurrentThread();
+    }
+    return *kept_;
+  }
+
+  // What an ending thread kept rests in its queue again.
+  static void onThreadEnd() noexcept {
+    Kept* const kept = std::exchange(kept_, nullptr);
+    if (!kept) return;
+    {
+      const Guard guard(kept->home.lock);
+      kept->home.resting.append(kept->ready);
+      kept->home.resting.append(kept->givenBack);
+    }
+    delete kept;
+  }
+
+  void takeRested(Kept& kept) {
+    const Guard guard(kept.home.lock);
+    while (kept.home.resting.length > kRestingSlots && kept.ready.length < kBatch)
+      kept.ready.push(kept.home.resting.pop());
+  }
 
   Entry& newEntry(Queue& home) {
     const Guard guard(growthLock_);
@@ -119,6 +189,8 @@ class SlotPool {
     }
     throw std::bad_alloc();
   }
+
+  static inline thread_local Kept* kept_ = nullptr;
 
   std::array<Slab, kMaxSlabs> slabs_;
   vel::osdep::CriticalSection growthLock_;

@@ -1,5 +1,6 @@
 #include <array>
 #include <set>
+#include <thread>
 
 #include "client/CallerMemory.h"
 #include "client/connections/Fixture.h"
@@ -146,6 +147,26 @@ TEST_F(Library, HandlesComeBackLateWhicheverThreadDisposesOfThem) {
     }).get();
   }
   EXPECT_LT(seen.size(), 2 * kBatch);
+}
+
+// A thread keeps a few disposed handles at hand; they rest again once it ends, so threads that come
+// and go don't leave slots behind.
+TEST_F(Library, HandlesThatEndedThreadsKeptAreUsedAgain) {
+  using client::DataHandles;
+  constexpr int kThreads = 3000;
+  constexpr int kEach = 20;
+  std::set<QRBData> seen;
+  for (int thread = 0; thread < kThreads; ++thread) {
+    std::array<QRBData, kEach> handles{};
+    std::thread([&] {
+      for (QRBData& handle : handles) handle = DataHandles::add({});
+      for (const QRBData handle : handles) DataHandles::take(handle);
+    }).join();
+    seen.insert(handles.begin(), handles.end());
+  }
+  // Each thread's own would all be new: 60,000.
+  EXPECT_LT(seen.size(), 30'000U);
+  EXPECT_EQ(DataHandles::count(), 0U);
 }
 
 TEST_F(Library, HandsOverAListOfStrings) {
