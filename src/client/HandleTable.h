@@ -101,8 +101,11 @@ class HandleTable {
     Slot* const slot = pool().find(handle);
     if (!slot) return object;
     {
+      // Only the lock's holder clears the tag, and `add` sets it only while it is clear, so this
+      // needs no read-modify-write.
       const vel::osdep::CriticalSectionGuard guard(slot->lock);
-      if (slot->tag.exchange(0, std::memory_order_acq_rel) != kTag) return object;
+      if (slot->tag.load(std::memory_order_acquire) != kTag) return object;
+      slot->tag.store(0, std::memory_order_relaxed);
       object.swap(slot->object);
     }
     pool().recycle(*slot);

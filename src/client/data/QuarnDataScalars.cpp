@@ -68,6 +68,10 @@ void QuarnData::getScalar(QRBDataType type, void* value) const {
     const uint32_t size = DataTypeElementSize(type);
     Require(size <= flex->dataView().size(), QRBErrorUnexpected);
     std::memcpy(value, flex->dataView().data(), size);
+  } else if (type == QRBTypeDouble) {
+    // The commonest read needs no conversion.
+    const double number = value_.toDouble();
+    std::memcpy(value, &number, sizeof number);
   } else {
     const double number = value_.toDouble();
     FlexData::convertElements(1, FdTypeCode::Double, vel::ElementPlace::Buffer, &number,
