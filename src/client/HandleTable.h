@@ -27,6 +27,8 @@ class HandleTable {
   };
 
  public:
+  using Pool = SlotPool<Slot>;
+
   // The locking step: checks a handle, or throws kInvalid, and keeps all other threads from using
   // or disposing of it meanwhile. Hold no two of one kind at a time: they have no order.
   class Locked : vel::Noncopyable {
@@ -85,8 +87,8 @@ class HandleTable {
   static size_t count() { return pool().allocatedCount(); }
 
  private:
-  static SlotPool<Slot>& pool() {
-    static auto& slots = *new SlotPool<Slot>;
+  static Pool& pool() {
+    static auto& slots = *new Pool;
     return slots;
   }
 

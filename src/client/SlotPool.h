@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <new>
 #include <utility>
 
@@ -13,22 +14,22 @@
 namespace kq::client {
 
 // Slots that are constructed once, live for ever and are recognised by their address. One that is
-// given back rests until kRestingSlots others have followed it.
+// given back rests until kRestingSlots others have followed it into its queue.
 //
 // Each thread keeps a few rested slots at hand, and the ones that it gives back, so that most
 // allocations and recycles take no lock: its queue sees them kBatch at a time. What a thread keeps
-// goes back to its queue when it ends. There is one pool a kind of slot, as what a thread keeps is
-// kept a kind.
+// goes back to its queue when it ends. Make only one pool for each kind of slot: a thread finds
+// what it keeps through a thread_local of that kind.
 template <class Slot>
 class SlotPool {
  public:
   static constexpr size_t kRestingSlots = 1024;
   static constexpr size_t kBatch = 32;
+  // A thread's queue is given by its id. A prime, as thread ids may come in steps of 4.
+  static constexpr size_t kQueues = 17;
 
   Slot& allocate() {
-    Kept& kept = keptByThisThread();
-    if (kept.ready.length == 0) takeRested(kept);
-    Entry& entry = kept.ready.length > 0 ? kept.ready.pop() : newEntry(kept.home);
+    Entry& entry = takeEntry();
     entry.allocated.store(true, std::memory_order_relaxed);
     return entry;
   }
@@ -80,7 +81,6 @@ class SlotPool {
   static constexpr size_t kCacheLine = 64;
   static constexpr size_t kFirstSlabSize = 2048;  // Each further slab is twice the last.
   static constexpr size_t kMaxSlabs = 24;
-  static constexpr size_t kQueues = 17;  // A prime, as thread ids may come in steps of 4.
 
   struct alignas(kCacheLine) Entry : Slot {
     explicit Entry(Queue& queue) : home(&queue) {}
@@ -145,24 +145,36 @@ class SlotPool {
     return hook;
   }
 
-  Kept& keptByThisThread() {
+  Queue& queueOfThisThread() { return queues_[platform::CurrentThreadId() % kQueues]; }
+
+  Entry& takeEntry() {
     if (!kept_) {
-      kept_ = new Kept(queues_[platform::CurrentThreadId() % kQueues]);
-      endingThreads().watchCurrentThread();
+      platform::ThreadEndHook& hook = endingThreads();
+      auto kept = std::make_unique<Kept>(queueOfThisThread());
+      // A thread that would not be told of its end keeps nothing, or it would lose it.
+      if (hook.watchCurrentThread()) kept_ = kept.release();
     }
-    return *kept_;
+    if (!kept_) {
+      Queue& queue = queueOfThisThread();
+      {
+        const Guard guard(queue.lock);
+        if (queue.resting.length > kRestingSlots) return queue.resting.pop();
+      }
+      return newEntry(queue);
+    }
+    if (kept_->ready.length == 0) takeRested(*kept_);
+    return kept_->ready.length > 0 ? kept_->ready.pop() : newEntry(kept_->home);
   }
 
-  // What an ending thread kept rests in its queue again.
+  // What an ending thread kept rests in its queue again: those it had taken in front, where they
+  // were, so that they count as followers of nothing.
   static void onThreadEnd() noexcept {
-    Kept* const kept = std::exchange(kept_, nullptr);
+    const std::unique_ptr<Kept> kept(std::exchange(kept_, nullptr));
     if (!kept) return;
-    {
-      const Guard guard(kept->home.lock);
-      kept->home.resting.append(kept->ready);
-      kept->home.resting.append(kept->givenBack);
-    }
-    delete kept;
+    const Guard guard(kept->home.lock);
+    kept->ready.append(kept->home.resting);
+    std::swap(kept->ready, kept->home.resting);
+    kept->home.resting.append(kept->givenBack);
   }
 
   void takeRested(Kept& kept) {

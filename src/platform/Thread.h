@@ -34,8 +34,8 @@ class ThreadEndHook {
   ThreadEndHook& operator=(const ThreadEndHook&) = delete;
   ~ThreadEndHook();
 
-  // Cheap, and harmless to repeat.
-  void watchCurrentThread() noexcept;
+  // Cheap, and harmless to repeat. False if the system can't watch this thread.
+  bool watchCurrentThread() noexcept;
   void forgetCurrentThread() noexcept;
 
  private:

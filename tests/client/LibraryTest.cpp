@@ -1,6 +1,7 @@
 #include <array>
 #include <set>
 #include <thread>
+#include <vector>
 
 #include "client/CallerMemory.h"
 #include "client/connections/Fixture.h"
@@ -167,6 +168,41 @@ TEST_F(Library, HandlesThatEndedThreadsKeptAreUsedAgain) {
   // Each thread's own would all be new: 60,000.
   EXPECT_LT(seen.size(), 30'000U);
   EXPECT_EQ(DataHandles::count(), 0U);
+}
+
+// Threads that take rested handles and end early must not hurry along the one disposed of last.
+TEST_F(Library, ADisposedHandleRestsWhileThreadsComeAndGo) {
+  using client::DataHandles;
+  using Pool = DataHandles::Pool;
+  QRBData last = nullptr;
+  uint32_t queue = 0;
+  std::thread([&] {
+    queue = platform::CurrentThreadId() % Pool::kQueues;
+    std::vector<QRBData> handles(Pool::kRestingSlots + Pool::kBatch);
+    for (QRBData& handle : handles) handle = DataHandles::add({});
+    for (const QRBData handle : handles) DataHandles::take(handle);
+    last = handles.back();
+  }).join();
+
+  // Each comer takes a batch of rested handles, uses some and ends. If those that use one put their
+  // batch behind the last handle, kRestingSlots / kBatch of them would bring it into the batch that
+  // the next comer takes.
+  const auto comeAndGo = [&](size_t uses) {
+    for (bool came = false; !came;) {
+      std::thread([&] {
+        if (platform::CurrentThreadId() % Pool::kQueues != queue) return;
+        came = true;
+        std::vector<QRBData> handles(uses);
+        for (QRBData& handle : handles) handle = DataHandles::add({});
+        for (const QRBData handle : handles) {
+          EXPECT_NE(handle, last);
+          DataHandles::take(handle);
+        }
+      }).join();
+    }
+  };
+  for (size_t comer = 0; comer < Pool::kRestingSlots / Pool::kBatch; ++comer) comeAndGo(1);
+  comeAndGo(Pool::kBatch);
 }
 
 TEST_F(Library, HandsOverAListOfStrings) {

@@ -67,8 +67,8 @@ ThreadEndHook::~ThreadEndHook() {
   if (function_.exchange(nullptr)) pthread_key_delete(slot_);
 }
 
-void ThreadEndHook::watchCurrentThread() noexcept {
-  if (function_) pthread_setspecific(slot_, this);
+bool ThreadEndHook::watchCurrentThread() noexcept {
+  return function_ && pthread_setspecific(slot_, this) == 0;
 }
 
 void ThreadEndHook::forgetCurrentThread() noexcept {

@@ -32,9 +32,7 @@ ThreadEndHook::~ThreadEndHook() {
   if (function_.exchange(nullptr)) FlsFree(slot_);
 }
 
-void ThreadEndHook::watchCurrentThread() noexcept {
-  if (function_) FlsSetValue(slot_, this);
-}
+bool ThreadEndHook::watchCurrentThread() noexcept { return function_ && FlsSetValue(slot_, this); }
 
 void ThreadEndHook::forgetCurrentThread() noexcept {
   if (function_) FlsSetValue(slot_, nullptr);
