@@ -84,25 +84,51 @@ SharedUpdate::SharedUpdate(uint64_t quality, const vel::AbsTime& timestamp, Valu
   const uint8_t* const end = cursor + stamp_.size();
   vel::Serialize(quality, cursor, end);
   vel::Serialize(timestamp, cursor, end);
+
+  const size_t size = kLeadSize + kStampSize + value_.size();
+  if (size > whole_.size()) return;
+  writeLead(whole_, 0, 0);
+  std::memcpy(whole_.data() + kLeadSize, stamp_.data(), stamp_.size());
+  if (!value_.empty())
+    std::memcpy(whole_.data() + kLeadSize + kStampSize, value_.data(), value_.size());
+  wholeSize_ = size;
 }
 
-std::span<uint8_t> SharedUpdate::appendHead(ByteQueue& out, ItemId item, Epoch epoch,
-                                            size_t after) const {
+void SharedUpdate::writeLead(std::span<uint8_t> room, ItemId item, Epoch epoch) const {
   const size_t size = kLeadSize + kStampSize + value_.size();
-  const size_t roomSize = kLeadSize + kStampSize + after;
-  const std::span<uint8_t> room = out.prepare(roomSize).first(roomSize);
   uint8_t* cursor = room.data();
-  const uint8_t* const end = cursor + room.size();
+  const uint8_t* const end = cursor + kLeadSize;
   vel::Serialize(static_cast<uint32_t>(size - sizeof(uint32_t)), cursor, end);
   vel::Serialize(Update::kType, cursor, end);
   vel::Serialize(item, cursor, end);
   vel::Serialize(epoch, cursor, end);
-  vel::SerializeBytes(stamp_.data(), stamp_.size(), cursor, end);
+}
+
+std::span<uint8_t> SharedUpdate::appendHead(ByteQueue& out, ItemId item, Epoch epoch,
+                                            size_t after) const {
+  const size_t roomSize = kLeadSize + kStampSize + after;
+  const std::span<uint8_t> room = out.prepare(roomSize).first(roomSize);
+  writeLead(room, item, epoch);
+  std::memcpy(room.data() + kLeadSize, stamp_.data(), stamp_.size());
   out.commit(kLeadSize + kStampSize);
   return room.subspan(kLeadSize + kStampSize);
 }
 
 void SharedUpdate::appendTo(ByteQueue& out, ItemId item, Epoch epoch) const {
+  if (wholeSize_ != 0) {
+    const std::span<uint8_t> prepared = out.prepare(wholeSize_);
+    uint8_t* const room = prepared.data();
+    // A copy of a fixed size is a few moves. What it writes past the Update isn't committed.
+    if (prepared.size() >= whole_.size()) {
+      std::memcpy(room, whole_.data(), whole_.size());
+    } else {
+      std::memcpy(room, whole_.data(), wholeSize_);
+    }
+    uint8_t* cursor = room + kItemOffset;
+    vel::Serialize(item, cursor, room + kLeadSize);
+    vel::Serialize(epoch, cursor, room + kLeadSize);
+    return out.commit(wholeSize_);
+  }
   const std::span<uint8_t> room = appendHead(out, item, epoch, value_.size());
   if (!value_.empty()) std::memcpy(room.data(), value_.data(), value_.size());
   out.commit(value_.size());

@@ -106,14 +106,22 @@ class SharedUpdate {
   void appendHeadTo(ByteQueue& out, ItemId item, Epoch epoch) const;
 
  private:
-  static constexpr size_t kLeadSize = kHeaderSize + sizeof(ItemId) + sizeof(Epoch);
+  static constexpr size_t kItemOffset = kHeaderSize;
+  static constexpr size_t kEpochOffset = kItemOffset + sizeof(ItemId);
+  static constexpr size_t kLeadSize = kEpochOffset + sizeof(Epoch);
   static constexpr size_t kStampSize = sizeof(uint64_t) + vel::AbsTime::kSerializedSize;
+  // An Update of up to this many bytes, as of any scalar, is kept whole, so that each receiver's
+  // copy is one copy and two fields.
+  static constexpr size_t kLargestWhole = 64;
 
   // Gives the room that follows the head.
   std::span<uint8_t> appendHead(ByteQueue& out, ItemId item, Epoch epoch, size_t after) const;
+  void writeLead(std::span<uint8_t> room, ItemId item, Epoch epoch) const;
 
   std::array<uint8_t, kStampSize> stamp_;
   ValueBytes value_;
+  std::array<uint8_t, kLargestWhole> whole_{};
+  size_t wholeSize_ = 0;  // 0 unless it is kept whole.
 };
 
 // The start of an Update whose value is one FlexData, which a receiver may take straight into

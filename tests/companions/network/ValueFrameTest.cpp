@@ -103,17 +103,24 @@ TEST(ValueFrame, MeasuresTheDecodedFormAndRefusesOneBeyondTheLimit) {
 
 TEST(ValueFrame, AnUpdateEncodedOnceIsWhatEachReceiverWouldBeSent) {
   const Bytes large(40000, 0x5A);
-  for (const ValueBytes value : {ValueBytes(), ValueBytes(large.data(), 2), ValueBytes(large)}) {
+  // Small ones are kept whole: 29 bytes of value make 64 in all, 30 one more.
+  for (const size_t size : {size_t{0}, size_t{2}, size_t{29}, size_t{30}, large.size()}) {
+    const ValueBytes value(large.data(), size);
     const Update update{7, 3, 0x40, vel::AbsTime::fromParts(2, 3), value};
     ByteQueue one;
     Append(one, update);
+    Append(one, Update{update.item + 1, 4, update.quality, update.timestamp, value});
     const SharedUpdate shared(update.quality, update.timestamp, value);
     ByteQueue whole;
     shared.appendTo(whole, update.item, update.epoch);
+    shared.appendTo(whole, update.item + 1, 4);
+    EXPECT_EQ(Hex(whole.bytes()), Hex(one.bytes())) << value.size();
+
+    one.clear();
+    Append(one, update);
     ByteQueue head;
     shared.appendHeadTo(head, update.item, update.epoch);
     head.append(value);
-    EXPECT_EQ(Hex(whole.bytes()), Hex(one.bytes())) << value.size();
     EXPECT_EQ(Hex(head.bytes()), Hex(one.bytes())) << value.size();
   }
 }
