@@ -88,8 +88,14 @@ int Measure() {
       Report("engine, doubles a second, 10,000 more subscribed", crowdedStreams.back());
     }
   }
+  // Its counterpart is measured right after, in the same way, and not between other jobs.
+  std::vector<double> aloneStreams;
+  for (int round = 0; round < kRounds; ++round) {
+    aloneStreams.push_back(plant.doublesPerSecond());
+    Report("engine, doubles a second, those gone again", aloneStreams.back());
+  }
 
-  std::vector<double> latencies, streams, arrays, ourStreams;
+  std::vector<double> latencies, streams, arrays;
   for (int round = 0; round < kRounds; ++round) {
     RelayLink relay;
     const double relayMicros = relay.medianMicroseconds();
@@ -107,7 +113,6 @@ int Measure() {
     latencies.push_back(ourMicros / relayMicros);
     streams.push_back(ourStream / relayStream);
     arrays.push_back(ourBytes / relayBytes);
-    ourStreams.push_back(ourStream);
   }
   rows.push_back({"writer to callback, median, / the bare relay's", Median(latencies), 1.5,
                   kBrokerLatency, false});
@@ -116,7 +121,7 @@ int Measure() {
   rows.push_back(
       {"stream of 8 MB arrays, bytes/s / the bare relay's", Median(arrays), 0.75, 0.9, true});
   rows.push_back({"cost of a value, 10,000 variables subscribed / one",
-                  Median(ourStreams) / Median(crowdedStreams), kSame, 1, false});
+                  Median(aloneStreams) / Median(crowdedStreams), kSame, 1, false});
 
   const double one = DeliveriesPerSecond(Plant::newVariable("fanout1"), 1, kFanoutValues);
   const double many = DeliveriesPerSecond(Plant::newVariable("fanout16"), kFanout, kFanoutValues);
