@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <mutex>
 #include <optional>
 #include <utility>
 
@@ -15,16 +16,20 @@
 namespace kq::client {
 
 // The handles of one kind. A handle is the address of a slot that holds an Object and its lock.
-// Slots are never freed, so any pointer can be checked, and a disposal can race with any use.
-template <class Handle, class Object, uint32_t kTag, QRBError kInvalid>
+// Slots are never freed, so any pointer can be checked, and a disposal can race with any use. A
+// kind whose objects are only ever locked to be read or swapped, with nothing called and no other
+// lock taken meanwhile, may lock them with a SpinLock.
+template <class Handle, class Object, uint32_t kTag, QRBError kInvalid,
+          class SlotLock = vel::osdep::CriticalSection>
 class HandleTable {
   struct Slot {
     // kTag while the handle is valid. Set without the lock by `add`, which publishes the object
     // with it, since nobody else can be using a slot that is being given out; cleared under it.
     std::atomic<uint32_t> tag = 0;
     std::optional<Object> object;  // Guarded by lock, once the tag is set.
-    vel::osdep::CriticalSection lock;
+    SlotLock lock;
   };
+  using Guard = std::lock_guard<SlotLock>;
 
  public:
   using Pool = SlotPool<Slot>;
@@ -42,7 +47,7 @@ class HandleTable {
 
    private:
     Slot& slot_;
-    vel::osdep::CriticalSectionGuard guard_;
+    Guard guard_;
   };
 
   // A new handle, which is disposed of again unless it is released to the caller.
@@ -105,7 +110,7 @@ class HandleTable {
     {
       // Only the lock's holder clears the tag, and `add` sets it only while it is clear, so this
       // needs no read-modify-write.
-      const vel::osdep::CriticalSectionGuard guard(slot->lock);
+      const Guard guard(slot->lock);
       if (slot->tag.load(std::memory_order_acquire) != kTag) return object;
       slot->tag.store(0, std::memory_order_relaxed);
       object.swap(slot->object);

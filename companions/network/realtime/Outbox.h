@@ -105,7 +105,7 @@ class Outbox {
   void takeBackUnsent(Lock& lock);
 
   // Guards all below.
-  mutable BriefMutex mutex_;
+  mutable vel::osdep::BriefMutex mutex_;
   Transmitter transmitter_;
   std::unordered_map<wire::ItemId, Writer> writers_;
   std::deque<Run> unanswered_;  // In the order of sending.

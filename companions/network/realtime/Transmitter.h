@@ -7,7 +7,7 @@
 #include <mutex>
 #include <optional>
 
-#include "network/realtime/BriefMutex.h"
+#include "kq/vel/osdep/BriefLocks.h"
 #include "network/sockets/EngineSocket.h"
 #include "network/sockets/EventLoop.h"
 #include "network/wire/ByteQueue.h"
@@ -23,7 +23,7 @@ namespace kq::net {
 // lock and may return without it: no thread ever sends, posts or wakes another while holding it.
 class Transmitter {
  public:
-  using Lock = std::unique_lock<BriefMutex>;
+  using Lock = std::unique_lock<vel::osdep::BriefMutex>;
 
   // A burst is gathered until it has this many bytes, or its first has waited this long. Both are
   // well above what a send costs, and well below any round trip.
@@ -31,7 +31,7 @@ class Transmitter {
   static constexpr std::chrono::microseconds kGatheringTime{40};
 
   // `sendingLoop` must be stopped before this is destroyed.
-  Transmitter(BriefMutex& mutex, EventLoop& sendingLoop)
+  Transmitter(vel::osdep::BriefMutex& mutex, EventLoop& sendingLoop)
       : mutex_(mutex), sendingLoop_(sendingLoop) {}
 
   void attach(std::shared_ptr<EngineSocket> connection) { connection_ = std::move(connection); }
@@ -74,7 +74,7 @@ class Transmitter {
   void onHeartbeatDue() noexcept;
   void awaitRoom(Lock& lock) noexcept;
 
-  BriefMutex& mutex_;
+  vel::osdep::BriefMutex& mutex_;
   EventLoop& sendingLoop_;
 
   std::shared_ptr<EngineSocket> connection_;

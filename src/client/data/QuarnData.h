@@ -9,6 +9,7 @@
 #include "interfaces/RealTime.h"
 #include "kq/vel/AbsTime.h"
 #include "kq/vel/Vector.h"
+#include "kq/vel/osdep/BriefLocks.h"
 #include "quarn/hxstatic/VarData.h"
 
 namespace kq::client {
@@ -104,7 +105,10 @@ class QuarnData {
   uint32_t present_ = 0;
 };
 
-using DataHandles = HandleTable<QRBData, QuarnData, kDataTag, QRBErrorInvalidDataHandle>;
+// Values are built and taken apart with no handle locked, so a data handle is locked only to share
+// or swap its value, or to read a field.
+using DataHandles =
+    HandleTable<QRBData, QuarnData, kDataTag, QRBErrorInvalidDataHandle, vel::osdep::SpinLock>;
 
 // The data, locked for as long as the result lives.
 inline DataHandles::Locked CheckDataHandle(QRBData handle) { return DataHandles::Locked(handle); }
