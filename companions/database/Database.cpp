@@ -175,7 +175,7 @@ void Database::discard() noexcept {
 }
 
 // The system would free the gate, but not the lock on the file, which belongs to the process.
-void Database::onThreadEnd() {
+void Database::onThreadEnd(platform::ThreadEndHook::Watch&) {
   const std::lock_guard lock(openMutex);
   for (Database* each = firstOpen; each;) {
     const auto database = std::exchange(each, each->nextOpen_)->weak_from_this().lock();

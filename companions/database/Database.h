@@ -91,7 +91,7 @@ class Database : public std::enable_shared_from_this<Database> {
   bool isStillPrepared();
   void discard() noexcept;
 
-  static void onThreadEnd();
+  static void onThreadEnd(platform::ThreadEndHook::Watch& watch);
   static platform::ThreadEndHook threadEndHook_;
 
   const vel::WideString path_;

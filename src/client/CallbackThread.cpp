@@ -11,7 +11,7 @@ namespace {
 thread_local bool isInCallback = false;
 std::atomic<uint32_t> lastCallbackThread = 0;
 
-void OnThreadEnd() {
+void OnThreadEnd(platform::ThreadEndHook::Watch&) {
   uint32_t ending = platform::CurrentThreadId();
   lastCallbackThread.compare_exchange_strong(ending, 0);
 }

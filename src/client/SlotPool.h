@@ -19,7 +19,7 @@ namespace kq::client {
 // Each thread keeps a few rested slots at hand, and the ones that it gives back, so that most
 // allocations and recycles take no lock: its queue sees them kBatch at a time. What a thread keeps
 // goes back to its queue when it ends. Make only one pool for each kind of slot: a thread finds
-// what it keeps through a thread_local of that kind.
+// what it keeps through the end hook of that kind.
 template <class Slot>
 class SlotPool {
  public:
@@ -37,7 +37,7 @@ class SlotPool {
   void recycle(Slot& slot) noexcept {
     auto& entry = static_cast<Entry&>(slot);
     entry.allocated.store(false, std::memory_order_relaxed);
-    Kept* const kept = kept_;
+    Kept* const kept = keptByThisThread();
     if (!kept || entry.home != &kept->home) {
       const Guard guard(entry.home->lock);
       entry.home->resting.push(entry);
@@ -123,9 +123,10 @@ class SlotPool {
     List resting;
   };
 
-  // What one thread keeps of the slots whose home is its queue. Only that thread uses it.
-  struct Kept {
-    explicit Kept(Queue& queue) : home(queue) {}
+  // What one thread keeps of the slots whose home is its queue. Only that thread uses it, and it
+  // finds it as the watch of its end.
+  struct Kept : platform::ThreadEndHook::Watch {
+    Kept(platform::ThreadEndHook& hook, Queue& queue) : Watch{&hook}, home(queue) {}
 
     Queue& home;
     List ready;      // Rested, to be given out.
@@ -147,14 +148,19 @@ class SlotPool {
 
   Queue& queueOfThisThread() { return queues_[platform::CurrentThreadId() % kQueues]; }
 
+  static Kept* keptByThisThread() {
+    return static_cast<Kept*>(endingThreads().watchOfCurrentThread());
+  }
+
   Entry& takeEntry() {
-    if (!kept_) {
+    Kept* kept = keptByThisThread();
+    if (!kept) {
       platform::ThreadEndHook& hook = endingThreads();
-      auto kept = std::make_unique<Kept>(queueOfThisThread());
+      auto made = std::make_unique<Kept>(hook, queueOfThisThread());
       // A thread that would not be told of its end keeps nothing, or it would lose it.
-      if (hook.watchCurrentThread()) kept_ = kept.release();
+      if (hook.watchCurrentThread(made.get())) kept = made.release();
     }
-    if (!kept_) {
+    if (!kept) {
       Queue& queue = queueOfThisThread();
       {
         const Guard guard(queue.lock);
@@ -162,15 +168,14 @@ class SlotPool {
       }
       return newEntry(queue);
     }
-    if (kept_->ready.length == 0) takeRested(*kept_);
-    return kept_->ready.length > 0 ? kept_->ready.pop() : newEntry(kept_->home);
+    if (kept->ready.length == 0) takeRested(*kept);
+    return kept->ready.length > 0 ? kept->ready.pop() : newEntry(kept->home);
   }
 
   // What an ending thread kept rests in its queue again: those it had taken in front, where they
   // were, so that they count as followers of nothing.
-  static void onThreadEnd() noexcept {
-    const std::unique_ptr<Kept> kept(std::exchange(kept_, nullptr));
-    if (!kept) return;
+  static void onThreadEnd(platform::ThreadEndHook::Watch& watch) noexcept {
+    const std::unique_ptr<Kept> kept(&static_cast<Kept&>(watch));
     const Guard guard(kept->home.lock);
     kept->ready.append(kept->home.resting);
     std::swap(kept->ready, kept->home.resting);
@@ -201,8 +206,6 @@ class SlotPool {
     }
     throw std::bad_alloc();
   }
-
-  static inline thread_local Kept* kept_ = nullptr;
 
   std::array<Slab, kMaxSlabs> slabs_;
   vel::osdep::CriticalSection growthLock_;

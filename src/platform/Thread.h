@@ -27,22 +27,32 @@ uint32_t JoinThread(ThreadHandle thread) noexcept;
 // stop with the hook's destruction, so a static hook lets its module be unloaded safely.
 class ThreadEndHook {
  public:
-  using Function = void (*)();
+  // What a thread is watched with: the hook, and whatever its watcher keeps beside it for that
+  // thread. The system holds it, so it can be found again while thread-local storage is being torn
+  // down, and can no longer be found once the thread's function has been called with it.
+  struct Watch {
+    ThreadEndHook* hook;
+  };
+  using Function = void (*)(Watch& watch);
 
   explicit ThreadEndHook(Function function) noexcept;
   ThreadEndHook(const ThreadEndHook&) = delete;
   ThreadEndHook& operator=(const ThreadEndHook&) = delete;
   ~ThreadEndHook();
 
-  // Cheap, and harmless to repeat. False if the system can't watch this thread.
-  bool watchCurrentThread() noexcept;
+  // Cheap, and harmless to repeat. The function is given `watch`, whose hook must be this one, or
+  // else one of this hook's own. False if the system can't watch this thread.
+  bool watchCurrentThread(Watch* watch = nullptr) noexcept;
   void forgetCurrentThread() noexcept;
+  // This thread's watch, or null.
+  Watch* watchOfCurrentThread() const noexcept;
 
  private:
-  static void onThreadEnd(void* hook);
+  static void onThreadEnd(void* watch);
 
   std::atomic<Function> function_;  // Null while there is no slot.
   uint32_t slot_ = 0;
+  Watch own_{this};
 };
 
 }  // namespace kq::platform

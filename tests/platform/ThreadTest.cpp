@@ -14,7 +14,7 @@ namespace {
 
 std::atomic<uint32_t> endedThread;
 
-void RecordEnd() { endedThread = CurrentThreadId(); }
+void RecordEnd(ThreadEndHook::Watch&) { endedThread = CurrentThreadId(); }
 
 TEST(Thread, RunsUnderAnIdOfItsOwnAndReturnsItsResult) {
   uint32_t id = 0;
@@ -52,6 +52,19 @@ TEST(ThreadEndHook, RunsOnAWatchedThreadAsItEndsAndOnNoOther) {
     EXPECT_EQ(endedThread, 0u);
   }).join();
   EXPECT_EQ(endedThread, watched);
+}
+
+TEST(ThreadEndHook, HandsTheFunctionTheWatchOfItsThread) {
+  static std::atomic<ThreadEndHook::Watch*> ended = nullptr;
+  ThreadEndHook hook([](ThreadEndHook::Watch& watch) { ended = &watch; });
+  ThreadEndHook::Watch watch{&hook};
+  std::thread([&] {
+    EXPECT_EQ(hook.watchOfCurrentThread(), nullptr);
+    ASSERT_TRUE(hook.watchCurrentThread(&watch));
+    EXPECT_EQ(hook.watchOfCurrentThread(), &watch);
+  }).join();
+  EXPECT_EQ(ended, &watch);
+  EXPECT_EQ(hook.watchOfCurrentThread(), nullptr);
 }
 
 TEST(ThreadEndHook, IsSilentOnceDestroyed) {

@@ -66,7 +66,7 @@ void Disown(MutexObject& mutex) {
   mutex.disowned.notify_one();
 }
 
-void AbandonThreadsMutexes() {
+void AbandonThreadsMutexes(ThreadEndHook::Watch&) {
   Table& table = OpenMutexes();
   const std::lock_guard lock(table.mutex);
   for (auto& [path, mutex] : table.byPath) {

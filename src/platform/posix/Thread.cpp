@@ -67,16 +67,21 @@ ThreadEndHook::~ThreadEndHook() {
   if (function_.exchange(nullptr)) pthread_key_delete(slot_);
 }
 
-bool ThreadEndHook::watchCurrentThread() noexcept {
-  return function_ && pthread_setspecific(slot_, this) == 0;
+bool ThreadEndHook::watchCurrentThread(Watch* watch) noexcept {
+  return function_ && pthread_setspecific(slot_, watch ? watch : &own_) == 0;
 }
 
 void ThreadEndHook::forgetCurrentThread() noexcept {
   if (function_) pthread_setspecific(slot_, nullptr);
 }
 
-void ThreadEndHook::onThreadEnd(void* hook) {
-  if (const Function function = static_cast<ThreadEndHook*>(hook)->function_) function();
+ThreadEndHook::Watch* ThreadEndHook::watchOfCurrentThread() const noexcept {
+  return function_ ? static_cast<Watch*>(pthread_getspecific(slot_)) : nullptr;
+}
+
+void ThreadEndHook::onThreadEnd(void* watch) {
+  Watch& watched = *static_cast<Watch*>(watch);
+  if (const Function function = watched.hook->function_) function(watched);
 }
 
 }  // namespace kq::platform

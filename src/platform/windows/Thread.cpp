@@ -32,15 +32,22 @@ ThreadEndHook::~ThreadEndHook() {
   if (function_.exchange(nullptr)) FlsFree(slot_);
 }
 
-bool ThreadEndHook::watchCurrentThread() noexcept { return function_ && FlsSetValue(slot_, this); }
+bool ThreadEndHook::watchCurrentThread(Watch* watch) noexcept {
+  return function_ && FlsSetValue(slot_, watch ? watch : &own_);
+}
 
 void ThreadEndHook::forgetCurrentThread() noexcept {
   if (function_) FlsSetValue(slot_, nullptr);
 }
 
-void ThreadEndHook::onThreadEnd(void* hook) {
-  if (!hook) return;
-  if (const Function function = static_cast<ThreadEndHook*>(hook)->function_) function();
+ThreadEndHook::Watch* ThreadEndHook::watchOfCurrentThread() const noexcept {
+  return function_ ? static_cast<Watch*>(FlsGetValue(slot_)) : nullptr;
+}
+
+void ThreadEndHook::onThreadEnd(void* watch) {
+  if (!watch) return;
+  Watch& watched = *static_cast<Watch*>(watch);
+  if (const Function function = watched.hook->function_) function(watched);
 }
 
 }  // namespace kq::platform
