@@ -28,6 +28,7 @@ Link::Link(vel::WideString machine, EventLoop& loop, EventLoop& sendingLoop)
 void Link::add(std::shared_ptr<Channel> channel) {
   loop_.post([this, channel = std::move(channel)] {
     items_[channel->id()].channel = channel;
+    lastFound_ = {};
     if (connected_) return outbox_.send(channel->openMessage());
     dial();
   });
@@ -57,6 +58,7 @@ void Link::close() noexcept {
   outbox_.abort();
   if (connection_) connection_->close();
   connection_.reset();
+  lastFound_ = {};
   items_.clear();
 }
 
@@ -92,8 +94,11 @@ void Link::onLost(Fault fault) {
 }
 
 Channel* Link::find(ItemId item) {
+  if (lastFound_.channel && lastFound_.item == item) return lastFound_.channel;
   const auto entry = items_.find(item);
-  return entry == items_.end() ? nullptr : entry->second.channel.get();
+  if (entry == items_.end()) return nullptr;
+  lastFound_ = {item, entry->second.channel.get()};
+  return lastFound_.channel;
 }
 
 void Link::dial() {
@@ -132,6 +137,7 @@ void Link::finishWrites(const Outbox::Run& run, HResult result) {
 void Link::closeIfLeft(ItemId item) {
   const auto entry = items_.find(item);
   if (entry == items_.end() || !entry->second.leaving || !outbox_.removeIfSettled(item)) return;
+  lastFound_ = {};
   items_.erase(entry);
   if (items_.empty()) {
     hangUp();

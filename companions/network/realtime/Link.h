@@ -56,6 +56,11 @@ class Link final : private EngineSocketHandler {
 
   // Owned by the loop's thread.
   alignas(kCacheLine) std::unordered_map<wire::ItemId, Entry> items_;
+  // The item that was found last, for a run of messages to it. Cleared when the items change.
+  struct {
+    wire::ItemId item = 0;
+    Channel* channel = nullptr;
+  } lastFound_;
   std::shared_ptr<EngineSocket> connection_;  // Null between attempts.
   bool connected_ = false;
   bool dialPlanned_ = false;
