@@ -11,7 +11,6 @@
 namespace kq::bench {
 namespace {
 
-constexpr const char* kFolder = "crowd";
 constexpr uint32_t kConnectingThreads = 16;
 
 void OnValue(QRBConnection, QRBData data, void* context) {
@@ -21,9 +20,9 @@ void OnValue(QRBConnection, QRBData data, void* context) {
 
 }  // namespace
 
-Crowd::Crowd(const char* process, uint32_t count) {
-  Must(QRBNewFolder(process, kFolder));
-  const std::string path = std::string(process) + '\\' + kFolder;
+Crowd::Crowd(const char* process, const std::string& folder, uint32_t count) {
+  Must(QRBNewFolder(process, folder.c_str()));
+  const std::string path = std::string(process) + '\\' + folder;
   std::vector<std::string> names;
   for (uint32_t number = 0; number < count; ++number) names.push_back("v" + std::to_string(number));
   std::vector<const char*> pointers;

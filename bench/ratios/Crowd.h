@@ -9,11 +9,11 @@
 
 namespace kq::bench {
 
-// Variables in a folder of a process, each with a subscriber that has had its value: what a plant
-// keeps on an engine while it runs.
+// Variables in a new folder of a process, each with a subscriber that has had its value: what a
+// plant keeps on an engine while it runs.
 class Crowd {
  public:
-  Crowd(const char* process, uint32_t count);
+  Crowd(const char* process, const std::string& folder, uint32_t count);
   Crowd(const Crowd&) = delete;
   Crowd& operator=(const Crowd&) = delete;
   ~Crowd();

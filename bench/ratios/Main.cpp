@@ -20,6 +20,7 @@
 #include "Relay.h"
 #include "Table.h"
 #include "Timing.h"
+#include "Workload.h"
 #include "support/ChildProcess.h"
 #include "support/Engine.h"
 #include "support/System.h"
@@ -30,6 +31,8 @@ namespace {
 
 // The comparisons with the relay are taken by turns this many times, and their medians kept.
 constexpr int kRounds = 3;
+// A crowd's cost is smaller than the drift between two streams, so it is read more often.
+constexpr int kCrowdRounds = 5;
 // The median from writer to subscriber of the best message broker that we raced on loopback,
 // against a bare relay in the same race. The ends of our relay do less for each value than those of
 // that race did, so as a bar this stands at least as high. A stream's rate can't be carried over
@@ -38,7 +41,9 @@ constexpr int kRounds = 3;
 constexpr double kBrokerLatency = 33.0 / 29;
 constexpr double kNoBar = std::numeric_limits<double>::quiet_NaN();
 constexpr int kFanout = 16;
-constexpr uint64_t kFanoutValues = 200'000;
+// As many as in the stream of doubles: fewer would take one subscriber some 50 ms, and their rate
+// would be mostly that of starting and flushing.
+constexpr uint64_t kFanoutValues = kStreamValues;
 constexpr uint32_t kCrowd = 10'000;
 // A cost that is to stay the same is allowed the noise of a shared machine.
 constexpr double kSame = 1.1;
@@ -73,26 +78,30 @@ int Measure() {
   Plant plant;
   // First, while the engine's heap holds nothing that was freed.
   const double bytesBefore = ResidentBytes(processes.engine);
-  std::vector<double> crowdedStreams;
   std::vector<double> idle;
-  {
-    const Crowd crowd(Plant::kProcess, kCrowd);
-    const double bytesAfter = ResidentBytes(processes.engine);
-    Report("engine memory before the crowd, bytes", bytesBefore);
-    Report("engine memory with 10,000 variables subscribed, bytes", bytesAfter);
-    rows.push_back({"engine memory for each scalar variable in use, bytes",
-                    (bytesAfter - bytesBefore) / kCrowd, 512, 400, false});
-    idle = IdlePercents(processes);
-    for (int round = 0; round < kRounds; ++round) {
-      crowdedStreams.push_back(plant.doublesPerSecond());
-      Report("engine, doubles a second, 10,000 more subscribed", crowdedStreams.back());
+  // A crowd's cost is read from a stream with it and one right after it has gone, by turns, as the
+  // machine's pace drifts more than that cost over the minute that they take.
+  std::vector<double> crowdCosts;
+  for (int round = 0; round < kCrowdRounds; ++round) {
+    double crowded = 0;
+    {
+      const Crowd crowd(Plant::kProcess, "crowd" + std::to_string(round), kCrowd);
+      if (round == 0) {
+        const double bytesAfter = ResidentBytes(processes.engine);
+        Report("engine memory before the crowd, bytes", bytesBefore);
+        Report("engine memory with 10,000 variables subscribed, bytes", bytesAfter);
+        rows.push_back({"engine memory for each scalar variable in use, bytes",
+                        (bytesAfter - bytesBefore) / kCrowd, 512, 400, false});
+        idle = IdlePercents(processes);
+      }
+      crowded = plant.doublesPerSecond();
+      Report("engine, doubles a second, 10,000 more subscribed", crowded);
     }
-  }
-  // Its counterpart is measured right after, in the same way, and not between other jobs.
-  std::vector<double> aloneStreams;
-  for (int round = 0; round < kRounds; ++round) {
-    aloneStreams.push_back(plant.doublesPerSecond());
-    Report("engine, doubles a second, those gone again", aloneStreams.back());
+    // So that the engine has let the crowd go before the stream starts.
+    plant.roundTrip();
+    const double alone = plant.doublesPerSecond();
+    Report("engine, doubles a second, those gone again", alone);
+    crowdCosts.push_back(alone / crowded);
   }
 
   std::vector<double> latencies, streams, arrays;
@@ -120,8 +129,8 @@ int Measure() {
                   kNoBar, kNoBar, true, "against the brokers: the race"});
   rows.push_back(
       {"stream of 8 MB arrays, bytes/s / the bare relay's", Median(arrays), 0.75, 0.9, true});
-  rows.push_back({"cost of a value, 10,000 variables subscribed / one",
-                  Median(aloneStreams) / Median(crowdedStreams), kSame, 1, false});
+  rows.push_back(
+      {"cost of a value, 10,000 variables subscribed / one", Median(crowdCosts), kSame, 1, false});
 
   const double one = DeliveriesPerSecond(Plant::newVariable("fanout1"), 1, kFanoutValues);
   const double many = DeliveriesPerSecond(Plant::newVariable("fanout16"), kFanout, kFanoutValues);

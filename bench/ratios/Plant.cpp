@@ -70,6 +70,12 @@ double Plant::medianMicroseconds() {
   return Median(micros);
 }
 
+void Plant::roundTrip() {
+  Must(QRBSetScalarDataValue(value_, QRBTypeDouble, ++sent_));
+  Must(QRBWrite(doubleWriter_, value_, kTimeout));
+  await(doubles_, static_cast<uint64_t>(sent_));
+}
+
 void Plant::putDouble(double value) {
   Must(QRBSetScalarDataValue(value_, QRBTypeDouble, value));
   Must(QRBPutDataInBuffer(doubleStream_, value_, kTimeout));

@@ -20,6 +20,8 @@ class Plant {
   ~Plant();
 
   double medianMicroseconds();
+  // One value there and back, which comes after all that was sent before it.
+  void roundTrip();
   double doublesPerSecond();
   double bytesPerSecond();
 
