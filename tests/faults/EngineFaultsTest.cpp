@@ -119,8 +119,15 @@ const ChildRole kLoad("EngineFaultLoad", [](const Arguments&) {
       if (!WaitUntil([&] { return StatusOf(*connection) == QRBStatusConnected; }))
         tally.fault("a connection did not come back");
     }
+    // The link to a killed engine can outlive it, as under Wine, and then looks connected until its
+    // silence gives it away. So the last value is written again until a write of it is done.
     const double last = ++next;
-    Write(writer, last);
+    const bool written = WaitUntil([&] {
+      if (QRBWrite(writer.get(), Number(last).get(), kPatience) == QRBSuccess) return true;
+      (void)WaitUntil([&] { return StatusOf(writer) == QRBStatusConnected; });
+      return false;
+    });
+    if (!written) tally.fault("the last value was never written");
     if (!WaitUntil([&] { return tally.lastSeen == last; }))
       tally.fault("the subscriber did not get the last value");
     if (!WaitUntil([&] { return tally.completions == tally.putsTried; }))
