@@ -12,7 +12,10 @@ struct Resources {
     if (IsWindows()) return std::nullopt;
     return Resources{count("/proc/self/task"), count("/proc/self/fd")};
   }
-  bool operator==(const Resources&) const = default;
+  // Threads that a finish ended may still be on their way out, so a count can be taken high.
+  bool isWithin(const Resources& other) const {
+    return threads <= other.threads && descriptors <= other.descriptors;
+  }
 
   size_t threads = 0;
   size_t descriptors = 0;
@@ -57,8 +60,11 @@ TEST_F(LifeCycle, FinishingAndStartingAgainLeavesNothingBehind) {
 
   constexpr int kStarts = 20;
   for (int start = 1; start <= kStarts; ++start) useTheLibrary(start);
-  // The threads of the last finish may still be on their way out.
-  EXPECT_TRUE(WaitUntil([&] { return Resources::now() == before; }))
+  // A thread of the first finish may still have been on its way out when `before` was taken.
+  EXPECT_TRUE(WaitUntil([&] {
+    const std::optional<Resources> now = Resources::now();
+    return !now || now->isWithin(*before);
+  }))
       << testing::PrintToString(Resources::now()) << " where there were "
       << testing::PrintToString(before);
 }
