@@ -27,13 +27,17 @@ ChildProcess::ChildProcess(const std::filesystem::path& program, const Arguments
   int ends[2];
   if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0 || (native_->id = fork()) < 0)
     throw std::system_error(errno, std::generic_category(), "starting " + program.string());
+  // Each child leads a process group of its own. In the group of the tests, a frozen child would
+  // be hung up by the system once the shell that started them is gone.
   if (native_->id == 0) {
+    setpgid(0, 0);
     prctl(PR_SET_PDEATHSIG, SIGKILL);
     dup2(ends[1], STDIN_FILENO);
     dup2(ends[1], STDOUT_FILENO);
     execvp(argv[0], const_cast<char**>(argv.data()));
     _exit(kCouldNotStart);
   }
+  setpgid(native_->id, native_->id);
   close(ends[1]);
   native_->channel = ends[0];
 }
