@@ -64,9 +64,8 @@ TEST_F(LifeCycle, FinishingAndStartingAgainLeavesNothingBehind) {
   EXPECT_TRUE(WaitUntil([&] {
     const std::optional<Resources> now = Resources::now();
     return !now || now->isWithin(*before);
-  }))
-      << testing::PrintToString(Resources::now()) << " where there were "
-      << testing::PrintToString(before);
+  })) << testing::PrintToString(Resources::now())
+      << " where there were " << testing::PrintToString(before);
 }
 
 }  // namespace
