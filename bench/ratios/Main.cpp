@@ -31,6 +31,9 @@ namespace {
 
 // The comparisons with the relay are taken by turns this many times, and their medians kept.
 constexpr int kRounds = 3;
+// A stream of arrays is over in a few tenths of a second, and from one to the next either side's
+// rate may swing by half or more, so it is taken more often.
+constexpr int kArrayRounds = 9;
 // A crowd's cost is smaller than the drift between two streams, so it is read more often.
 constexpr int kCrowdRounds = 5;
 // The median from writer to subscriber of the best message broker that we raced on loopback,
@@ -111,16 +114,19 @@ int Measure() {
     const double ourMicros = plant.medianMicroseconds();
     const double relayStream = relay.doublesPerSecond();
     const double ourStream = plant.doublesPerSecond();
-    const double relayBytes = relay.bytesPerSecond();
-    const double ourBytes = plant.bytesPerSecond();
     Report("relay, median writer to reader, us", relayMicros);
     Report("engine, median writer to callback, us", ourMicros);
     Report("relay, doubles a second", relayStream);
     Report("engine, doubles a second", ourStream);
-    Report("relay, bytes a second in 8 MB arrays", relayBytes);
-    Report("engine, bytes a second in 8 MB arrays", ourBytes);
     latencies.push_back(ourMicros / relayMicros);
     streams.push_back(ourStream / relayStream);
+  }
+  for (int round = 0; round < kArrayRounds; ++round) {
+    RelayLink relay;
+    const double relayBytes = relay.bytesPerSecond();
+    const double ourBytes = plant.bytesPerSecond();
+    Report("relay, bytes a second in 8 MB arrays", relayBytes);
+    Report("engine, bytes a second in 8 MB arrays", ourBytes);
     arrays.push_back(ourBytes / relayBytes);
   }
   rows.push_back({"writer to callback, median, / the bare relay's", Median(latencies), 1.5,
