@@ -23,6 +23,11 @@ ThreadHandle StartThread(ThreadMain main, void* argument) noexcept;
 // Waits for the thread's end, frees the handle and returns what its main function returned.
 uint32_t JoinThread(ThreadHandle thread) noexcept;
 
+// Calls `hook` once the process has begun to end while its other threads may still run, before any
+// static that exists now is destroyed. Windows ends those threads before a library's statics go,
+// so there it has nothing to do and is never called.
+void BeforeProcessEnd(void (*hook)()) noexcept;
+
 // Calls a function on each watched thread when that thread ends, whoever started it. The calls
 // stop with the hook's destruction, so a static hook lets its module be unloaded safely.
 class ThreadEndHook {

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <memory>
 #include <new>
 #include <thread>
@@ -58,6 +59,9 @@ uint32_t JoinThread(ThreadHandle thread) noexcept {
   pthread_join(thread->thread, nullptr);
   return thread->result;
 }
+
+// Handlers and the destructors of statics run in the reverse order of their registration.
+void BeforeProcessEnd(void (*hook)()) noexcept { std::atexit(hook); }
 
 ThreadEndHook::ThreadEndHook(Function function) noexcept {
   if (pthread_key_create(&slot_, onThreadEnd) == 0) function_ = function;

@@ -23,6 +23,8 @@ uint32_t JoinThread(ThreadHandle thread) noexcept {
   return result;
 }
 
+void BeforeProcessEnd(void (*)()) noexcept {}
+
 ThreadEndHook::ThreadEndHook(Function function) noexcept : slot_(FlsAlloc(onThreadEnd)) {
   if (slot_ != FLS_OUT_OF_INDEXES) function_ = function;
 }

@@ -1,12 +1,19 @@
 #include "network/sockets/EventLoop.h"
 
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
 #include <future>
+#include <thread>
 
 #include <gtest/gtest.h>
 
 #include "companions/network/ScriptedEngine.h"
 #include "interfaces/Sockets.h"
 #include "network/sockets/Service.h"
+#include "support/ChildProcess.h"
+#include "support/System.h"
+#include "support/Wait.h"
 
 namespace kq::net {
 namespace {
@@ -46,6 +53,39 @@ TEST(EventLoop, AnExceptionOfAnyTypeEndsOnlyItsTaskOrItsConnection) {
   EXPECT_EQ(lost.get(), wire::Fault::Disconnected);
   loop->stop();
   connection->close();
+}
+
+std::atomic<uint64_t> turns = 0;
+
+void Turn(EventLoop& loop) {
+  ++turns;
+  loop.post([&loop] { Turn(loop); });
+}
+
+// Ends with a loop that runs a task again and again, and that it never stops. An exit handler of
+// its own, set before the loop was made, comes after those of the library and finds the loop still.
+const test::ChildRole kEnder("LoopEnder", [](const test::Arguments&) -> int {
+  constexpr int kMoving = 3;
+  std::atexit([] {
+    const uint64_t before = turns;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::_Exit(turns == before ? EXIT_SUCCESS : kMoving);
+  });
+  ComPtr<IUnknown> object;
+  ComPtr<ISession> session;
+  if (!NewQuarnSession(object.put()) || Query(*object, session) != hresult::kOk) return 1;
+  // Kept for ever, so that nothing stops it.
+  EventLoop& loop = **new std::shared_ptr<EventLoop>(session->newLoop());
+  loop.post([&loop] { Turn(loop); });
+  if (!test::WaitUntil([] { return turns > 0; })) return 1;
+  std::exit(EXIT_SUCCESS);
+});
+
+// Or the loop's thread would go on while the runtime destroys what its sockets need.
+TEST(EventLoop, TheProcesssEndHaltsTheLoopsThatRemain) {
+  if (test::IsWindows()) GTEST_SKIP() << "the system ends the other threads before it goes";
+  test::ChildProcess ender(kEnder);
+  EXPECT_EQ(ender.wait(), EXIT_SUCCESS);
 }
 
 }  // namespace
