@@ -7,6 +7,7 @@ namespace kq::platform {
 
 // Never 0, and different for all threads that live at the same time.
 uint32_t CurrentThreadId() noexcept;
+uint32_t CurrentProcessId() noexcept;
 
 void SleepFor(uint32_t milliseconds) noexcept;
 
@@ -23,10 +24,9 @@ ThreadHandle StartThread(ThreadMain main, void* argument) noexcept;
 // Waits for the thread's end, frees the handle and returns what its main function returned.
 uint32_t JoinThread(ThreadHandle thread) noexcept;
 
-// Calls `hook` once the process has begun to end while its other threads may still run, before any
-// static that exists now is destroyed. Windows ends those threads before a library's statics go,
-// so there it has nothing to do and is never called.
-void BeforeProcessEnd(void (*hook)()) noexcept;
+// Whether a process's other threads may still run while the statics of a library are destroyed at
+// its end. Windows ends them first.
+bool ThreadsOutliveLibraryStatics() noexcept;
 
 // Calls a function on each watched thread when that thread ends, whoever started it. The calls
 // stop with the hook's destruction, so a static hook lets its module be unloaded safely.

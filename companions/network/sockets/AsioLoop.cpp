@@ -1,6 +1,7 @@
 #include "network/sockets/AsioLoop.h"
 
 #include <condition_variable>
+#include <cstdlib>
 #include <mutex>
 #include <unordered_set>
 
@@ -59,17 +60,20 @@ class Halt {
   }
 
  private:
-  // The categories are made first, so that they are destroyed after `haltAll`.
-  Halt() {
+  // The categories are made first, so that they are destroyed after `haltAll`. It is set up from
+  // this library, so that it goes with it should the library be unloaded first.
+  Halt() : process_(platform::CurrentProcessId()) {
     asio::system_category();
     asio::error::get_misc_category();
     asio::error::get_netdb_category();
     asio::error::get_addrinfo_category();
-    platform::BeforeProcessEnd(haltAll);
+    if (platform::ThreadsOutliveLibraryStatics()) std::atexit(haltAll);
   }
 
   static void haltAll() {
     Halt& halt = instance();
+    // A child that a fork made has none of the loops' threads.
+    if (platform::CurrentProcessId() != halt.process_) return;
     std::unique_lock lock(halt.mutex_);
     halt.hasBegun_ = true;
     // A callback may have ended the process, on its own loop's thread.
@@ -78,6 +82,7 @@ class Halt {
     halt.changed_.wait_for(lock, kLongestWait, [&] { return halt.running_.empty(); });
   }
 
+  const uint32_t process_;
   std::mutex mutex_;
   std::condition_variable changed_;
   std::unordered_set<asio::io_context*> running_;  // Guarded by mutex_.

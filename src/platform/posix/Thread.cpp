@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <memory>
 #include <new>
 #include <thread>
@@ -35,6 +34,8 @@ uint32_t CurrentThreadId() noexcept {
   return id;
 }
 
+uint32_t CurrentProcessId() noexcept { return static_cast<uint32_t>(getpid()); }
+
 void SleepFor(uint32_t milliseconds) noexcept {
   if (milliseconds == 0)
     std::this_thread::yield();
@@ -60,8 +61,7 @@ uint32_t JoinThread(ThreadHandle thread) noexcept {
   return thread->result;
 }
 
-// Handlers and the destructors of statics run in the reverse order of their registration.
-void BeforeProcessEnd(void (*hook)()) noexcept { std::atexit(hook); }
+bool ThreadsOutliveLibraryStatics() noexcept { return true; }
 
 ThreadEndHook::ThreadEndHook(Function function) noexcept {
   if (pthread_key_create(&slot_, onThreadEnd) == 0) function_ = function;

@@ -7,6 +7,8 @@ namespace kq::platform {
 
 uint32_t CurrentThreadId() noexcept { return GetCurrentThreadId(); }
 
+uint32_t CurrentProcessId() noexcept { return GetCurrentProcessId(); }
+
 void SleepFor(uint32_t milliseconds) noexcept { Sleep(milliseconds); }
 
 uint32_t TickCount() noexcept { return GetTickCount(); }
@@ -23,7 +25,7 @@ uint32_t JoinThread(ThreadHandle thread) noexcept {
   return result;
 }
 
-void BeforeProcessEnd(void (*)()) noexcept {}
+bool ThreadsOutliveLibraryStatics() noexcept { return false; }
 
 ThreadEndHook::ThreadEndHook(Function function) noexcept : slot_(FlsAlloc(onThreadEnd)) {
   if (slot_ != FLS_OUT_OF_INDEXES) function_ = function;
