@@ -106,8 +106,12 @@ void AsioEngineSocket::onReceived(std::error_code error, size_t count) {
   handleReceived();
 }
 
+// A stopped loop runs no further task, and this one delivers no further message: its callbacks may
+// be slow, and the loop may be stopping for the process's end.
 void AsioEngineSocket::handleReceived() {
-  while (const auto message = wire::TakeEngineMessage(received_)) {
+  while (!loop_.isStopping()) {
+    const auto message = wire::TakeEngineMessage(received_);
+    if (!message) break;
     if (std::holds_alternative<wire::Hello>(*message) != (phase_ == Phase::Greeting))
       throw wire::ProtocolError("the greeting comes first, and once");
     if (std::exchange(phase_, Phase::Talking) == Phase::Greeting) {
@@ -117,6 +121,7 @@ void AsioEngineSocket::handleReceived() {
     }
     if (!handler_) return;
   }
+  if (loop_.isStopping()) return;
 
   // What has come of it is all that `received_` holds, since the message is not whole.
   if (const auto head = wire::FlexDataUpdateAt(received_.bytes(), kSmallestTakenWhole)) {

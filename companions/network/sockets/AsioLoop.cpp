@@ -19,7 +19,7 @@ namespace kq::net {
 namespace {
 
 // The loop whose thread this is.
-thread_local asio::io_context* ownContext = nullptr;
+thread_local AsioLoop* ownLoop = nullptr;
 
 // A program may end without stopping its connections, and then the runtime destroys asio's error
 // categories, which every socket operation takes its errors from, while the loops still run. So
@@ -34,29 +34,34 @@ class Halt {
     return halt;
   }
 
-  void add(asio::io_context& context) {
+  // A loop that comes once the process has begun to end runs no task.
+  void add(AsioLoop& loop) {
     const std::lock_guard lock(mutex_);
-    running_.insert(&context);
-  }
-
-  // On the loop's thread, after its last task. Once the process has begun to end, it never returns.
-  void finish(asio::io_context& context) {
-    std::unique_lock lock(mutex_);
-    running_.erase(&context);
-    if (!hasBegun_) return;
-    changed_.notify_all();
-    for (;;) changed_.wait(lock);
+    running_.insert(&loop);
+    if (hasBegun_) loop.halt();
   }
 
   // For a loop whose thread could not start.
-  void remove(asio::io_context& context) {
+  void remove(AsioLoop& loop) {
     const std::lock_guard lock(mutex_);
-    running_.erase(&context);
+    running_.erase(&loop);
   }
 
-  bool hasBegun() {
-    const std::lock_guard lock(mutex_);
-    return hasBegun_;
+  // On the loop's thread, after its last task. Once the process has begun to end, it never returns.
+  void finish(AsioLoop& loop) {
+    std::unique_lock lock(mutex_);
+    running_.erase(&loop);
+    changed_.notify_all();
+    if (!hasBegun_) return;
+    parked_.insert(&loop);
+    for (;;) changed_.wait(lock);
+  }
+
+  // Once the loop's thread has finished: whether it waits for ever, so that it can't be joined.
+  bool hasParked(AsioLoop& loop) {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [&] { return !running_.contains(&loop); });
+    return parked_.contains(&loop);
   }
 
  private:
@@ -77,32 +82,34 @@ class Halt {
     std::unique_lock lock(halt.mutex_);
     halt.hasBegun_ = true;
     // A callback may have ended the process, on its own loop's thread.
-    if (ownContext) halt.running_.erase(ownContext);
-    for (asio::io_context* context : halt.running_) context->stop();
+    if (ownLoop) halt.running_.erase(ownLoop);
+    for (AsioLoop* loop : halt.running_) loop->halt();
     halt.changed_.wait_for(lock, kLongestWait, [&] { return halt.running_.empty(); });
   }
 
   const uint32_t process_;
   std::mutex mutex_;
   std::condition_variable changed_;
-  std::unordered_set<asio::io_context*> running_;  // Guarded by mutex_.
-  bool hasBegun_ = false;                          // Guarded by mutex_.
+  // Guarded by mutex_. A parked loop's object may be gone, so it only stands for itself.
+  std::unordered_set<AsioLoop*> running_;
+  std::unordered_set<const AsioLoop*> parked_;
+  bool hasBegun_ = false;
 };
 
 }  // namespace
 
 AsioLoop::AsioLoop(uint16_t port) : port_(port) {
-  Halt::instance().add(context_);
+  Halt::instance().add(*this);
   try {
     thread_ = std::thread([this] { run(); });
   } catch (...) {
-    Halt::instance().remove(context_);
+    Halt::instance().remove(*this);
     throw;
   }
 }
 
 void AsioLoop::run() {
-  ownContext = &context_;
+  ownLoop = this;
   {
     const auto work = asio::make_work_guard(context_);
     wire::TaskPacing pacing;
@@ -118,7 +125,7 @@ void AsioLoop::run() {
       }
     }
   }
-  Halt::instance().finish(context_);
+  Halt::instance().finish(*this);
 }
 
 void AsioLoop::post(Task task) { asio::post(context_, std::move(task)); }
@@ -137,11 +144,15 @@ std::shared_ptr<EngineSocket> AsioLoop::connect(const vel::WideString& machine,
   return connection;
 }
 
-// Once the process has begun to end, the thread may wait for ever.
-void AsioLoop::stop() noexcept {
+void AsioLoop::halt() noexcept {
+  isStopping_.store(true, std::memory_order_relaxed);
   context_.stop();
+}
+
+void AsioLoop::stop() noexcept {
+  halt();
   if (!thread_.joinable()) return;
-  if (Halt::instance().hasBegun())
+  if (Halt::instance().hasParked(*this))
     thread_.detach();
   else
     thread_.join();

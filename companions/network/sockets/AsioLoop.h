@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <thread>
 
 #include <asio/io_context.hpp>
@@ -20,6 +21,11 @@ class AsioLoop final : public EventLoop, public std::enable_shared_from_this<Asi
   std::shared_ptr<EngineSocket> connect(const vel::WideString& machine,
                                         EngineSocketHandler& handler) override;
   void stop() noexcept override;
+  // Stops it without waiting: it starts no further task, and its thread ends.
+  void halt() noexcept;
+  // Whether it has been stopped. Cheap enough for a task to ask between the callbacks that it
+  // makes.
+  bool isStopping() const noexcept { return isStopping_.load(std::memory_order_relaxed); }
 
   asio::io_context& context() { return context_; }
   uint16_t port() const { return port_; }
@@ -29,6 +35,7 @@ class AsioLoop final : public EventLoop, public std::enable_shared_from_this<Asi
 
   const uint16_t port_;
   mutable asio::io_context context_{1};
+  std::atomic<bool> isStopping_ = false;
   std::thread thread_;
 };
 
