@@ -55,24 +55,22 @@ class Engine {
   }
 
   // Fails the test unless it ends cleanly, as it doesn't after a crash or a sanitizer's report.
+  // After `stop` or `kill`, until `start`, its port stays bound but not listening, so that no other
+  // test, nor a connection's own end, takes it.
   void stop() {
     if (!process_) return;
     thaw();
     process_->terminate();
     EXPECT_EQ(process_->wait(), 0) << "the engine's exit status";
     process_.reset();
+    holdPort();
   }
 
-  // Until `start`, its port stays bound but not listening, so that no other test takes it.
   void kill() {
     process().kill();
     process_.reset();
     frozen_ = false;
-    const asio::ip::tcp::endpoint endpoint(asio::ip::address_v4::loopback(), port_);
-    portHolder_.open(endpoint.protocol());
-    // Past the connections that the engine left waiting.
-    portHolder_.set_option(asio::ip::tcp::socket::reuse_address(true));
-    portHolder_.bind(endpoint);
+    holdPort();
   }
 
   void restart() {
@@ -88,6 +86,16 @@ class Engine {
   }
 
  private:
+  // Should another have taken it meanwhile, the next start says so.
+  void holdPort() noexcept {
+    const asio::ip::tcp::endpoint endpoint(asio::ip::address_v4::loopback(), port_);
+    asio::error_code ignored;
+    portHolder_.open(endpoint.protocol(), ignored);
+    // Past the connections that the engine left waiting.
+    portHolder_.set_option(asio::ip::tcp::socket::reuse_address(true), ignored);
+    portHolder_.bind(endpoint, ignored);
+  }
+
   bool tryStart() {
     if (portHolder_.is_open()) portHolder_.close();
     // Without arguments the program first offers itself to a service manager, which Wine takes
