@@ -24,7 +24,7 @@ thread_local AsioLoop* ownLoop = nullptr;
 // A program may end without stopping its connections, and then the runtime destroys asio's error
 // categories, which every socket operation takes its errors from, while the loops still run. So
 // the process's end halts them first: each loop stops before its next task, and its thread then
-// waits for ever. A loop whose thread is in a callback gets it back until kLongestWait is over.
+// waits for ever. For a loop whose thread is in a callback, the end waits up to kLongestWait.
 class Halt {
  public:
   static constexpr auto kLongestWait = std::chrono::seconds(1);

@@ -82,7 +82,7 @@ const test::ChildRole kEnder("LoopEnder", [](const test::Arguments&) -> int {
 });
 
 // Or the loop's thread would go on while the runtime destroys what its sockets need.
-TEST(EventLoop, TheProcesssEndHaltsTheLoopsThatRemain) {
+TEST(EventLoop, TheEndOfTheProcessHaltsTheLoopsThatRemain) {
   if (test::IsWindows()) GTEST_SKIP() << "the system ends the other threads before it goes";
   test::ChildProcess ender(kEnder);
   EXPECT_EQ(ender.wait(), EXIT_SUCCESS);
