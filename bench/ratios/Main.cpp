@@ -36,6 +36,9 @@ constexpr int kRounds = 3;
 constexpr int kArrayRounds = 9;
 // A crowd's cost is smaller than the drift between two streams, so it is read more often.
 constexpr int kCrowdRounds = 5;
+// One subscriber's rate swings with where the system puts its threads, by half from one stream to
+// the next, so the fan-out is taken by turns too.
+constexpr int kFanoutRounds = 5;
 // The median from writer to subscriber of the best message broker that we raced on loopback,
 // against a bare relay in the same race. The ends of our relay do less for each value than those of
 // that race did, so as a bar this stands at least as high. A stream's rate can't be carried over
@@ -138,11 +141,20 @@ int Measure() {
   rows.push_back(
       {"cost of a value, 10,000 variables subscribed / one", Median(crowdCosts), kSame, 1, false});
 
-  const double one = DeliveriesPerSecond(Plant::newVariable("fanout1"), 1, kFanoutValues);
-  const double many = DeliveriesPerSecond(Plant::newVariable("fanout16"), kFanout, kFanoutValues);
-  Report("deliveries a second to 1 subscriber process", one);
-  Report("deliveries a second to 16 subscriber processes", many);
-  rows.push_back({"16 subscriber processes, deliveries/s / those of one", many / one, 4, 8, true});
+  std::vector<double> fanouts;
+  for (int round = 0; round < kFanoutRounds; ++round) {
+    const auto deliveries = [round](int subscribers) {
+      const std::string name = "fanout" + std::to_string(subscribers) + "_" + std::to_string(round);
+      return DeliveriesPerSecond(Plant::newVariable(name.c_str()), subscribers, kFanoutValues);
+    };
+    const double one = deliveries(1);
+    const double many = deliveries(kFanout);
+    Report("deliveries a second to 1 subscriber process", one);
+    Report("deliveries a second to 16 subscriber processes", many);
+    fanouts.push_back(many / one);
+  }
+  rows.push_back(
+      {"16 subscriber processes, deliveries/s / those of one", Median(fanouts), 4, 8, true});
 
   rows.push_back({"create, read back, dispose 1,000,000 Doubles / 2 memcpys", ArrayAgainstMemcpy(),
                   3, 1.5, false});
