@@ -15,7 +15,7 @@ void Mailbox::close() {
   context_ = nullptr;
 }
 
-void Mailbox::deliver(std::function<void()> task) {
+void Mailbox::deliver(std::function<void()>& task) {
   const std::lock_guard lock(mutex_);
   if (context_) asio::post(*context_, std::move(task));
 }

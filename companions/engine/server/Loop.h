@@ -15,12 +15,16 @@ class Mailbox {
  public:
   explicit Mailbox(asio::io_context& context) : context_(&context) {}
 
-  // Does nothing once the loop has stopped.
+  // Does nothing once the loop has stopped. The task is moved on whole, so that no copy of what it
+  // holds stays behind with the thread that posts it: the last copy of a value must go on the
+  // loop's thread.
   template <class Task>
-  void post(const Task& task) noexcept {
+  void post(Task task) noexcept {
+    std::optional<std::function<void()>> posted;
     for (;; awaitMemory()) {
       try {
-        return deliver(task);
+        if (!posted) posted.emplace(std::move(task));
+        return deliver(*posted);
       } catch (const std::bad_alloc&) {
         // Somebody waits for this task, so it can't be given up.
       }
@@ -29,7 +33,8 @@ class Mailbox {
   void close();
 
  private:
-  void deliver(std::function<void()> task);
+  // Takes the task only once the loop has it.
+  void deliver(std::function<void()>& task);
   static void awaitMemory();
 
   std::mutex mutex_;
