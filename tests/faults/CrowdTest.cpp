@@ -1,4 +1,3 @@
-#include <fstream>
 #include <list>
 #include <random>
 
@@ -17,17 +16,6 @@ constexpr int kSurelySeated = 90;
 // a sanitizer has filled its quarantine, which takes a dozen): slack, and never a share of each of
 // the thousands of peers that have come and gone.
 constexpr uint64_t kMemoryAllowance = 3 << 20;
-
-// Nothing where the system doesn't tell.
-std::optional<uint64_t> ResidentBytes(int processId) {
-  if (IsWindows()) return std::nullopt;
-  std::ifstream status("/proc/" + std::to_string(processId) + "/status");
-  for (std::string field; status >> field;) {
-    uint64_t kibibytes = 0;
-    if (field == "VmRSS:" && status >> kibibytes) return kibibytes << 10;
-  }
-  return std::nullopt;
-}
 
 enum Conduct { kSilent, kGarbage, kStalled };
 constexpr int kConducts = 3;

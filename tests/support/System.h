@@ -21,6 +21,9 @@ bool LimitFileSize(std::optional<uint64_t> bytes);
 // The same for the number of files and sockets that it, and each process that it starts, has open.
 bool LimitDescriptors(std::optional<uint64_t> count);
 
+// The memory that a process holds in RAM; nothing where the system doesn't tell.
+std::optional<uint64_t> ResidentBytes(int processId);
+
 std::filesystem::path ThisProgram();
 // A program that was built beside this one.
 std::filesystem::path BuiltProgram(const std::string& name);

@@ -31,6 +31,7 @@ std::span<uint8_t> Input::room() {
     return received_.prepare(kReceiveSize).first(kReceiveSize);
   }
 
+  hasTakenLarge_ = true;
   if (received_.capacity() < size && Suits(*spare_, size)) {
     spare_->append(received_.bytes());
     received_.swap(*spare_);

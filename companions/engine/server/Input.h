@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <utility>
 
 #include "engine/catalog/Value.h"
 #include "network/wire/Codec.h"
@@ -23,8 +24,11 @@ class Input {
   // Makes the value of the message just taken last. Its copies must stay on this thread.
   Value keep(wire::ValueBytes bytes);
 
-  // Gives back the memory that is not in use.
-  void trim() { spare_->trim(); }
+  // Once a tick: gives back the storage kept for large values, unless one has come since the last
+  // tick. A peer that is never idle would otherwise keep the largest it ever sent.
+  void onTick() {
+    if (!std::exchange(hasTakenLarge_, false)) spare_->trim();
+  }
 
  private:
   struct LentStorage;
@@ -32,6 +36,7 @@ class Input {
   wire::ByteQueue received_;
   // The storage of a large value that is gone. Fresh pages cost more than receiving into them does.
   const std::shared_ptr<wire::ByteQueue> spare_ = std::make_shared<wire::ByteQueue>();
+  bool hasTakenLarge_ = false;
 };
 
 }  // namespace kq::engine

@@ -104,12 +104,12 @@ void SocketPeer::awaitTick() {
 // the engine itself reads nothing, while it checks a value, doesn't count.
 void SocketPeer::onTick() {
   ++ticks_;
+  input_.onTick();
   silentTicks_ = std::exchange(hasReceivedSinceTick_, false) || isWaiting() ? 0 : silentTicks_ + 1;
   if (silentTicks_ >= kSilentTicks) return fail();
   if (!hasGreeted()) {
     if (ticks_ >= kGreetingTicks) return fail();
   } else if (!std::exchange(hasSentSinceTick_, false) && !awaitsRoom_) {
-    input_.trim();
     output().trim();
     output().addAtOnce(wire::Heartbeat());
   }

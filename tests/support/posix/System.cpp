@@ -4,6 +4,7 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <fstream>
 #include <map>
 #include <optional>
 #include <string>
@@ -50,6 +51,15 @@ bool LimitFileSize(std::optional<uint64_t> bytes) {
 }
 
 bool LimitDescriptors(std::optional<uint64_t> count) { return Limit(RLIMIT_NOFILE, count); }
+
+std::optional<uint64_t> ResidentBytes(int processId) {
+  std::ifstream status("/proc/" + std::to_string(processId) + "/status");
+  for (std::string field; status >> field;) {
+    uint64_t kibibytes = 0;
+    if (field == "VmRSS:" && status >> kibibytes) return kibibytes << 10;
+  }
+  return std::nullopt;
+}
 
 std::filesystem::path ThisProgram() { return std::filesystem::read_symlink("/proc/self/exe"); }
 

@@ -38,6 +38,8 @@ bool LimitFileSize(std::optional<uint64_t> /*bytes*/) { return false; }
 
 bool LimitDescriptors(std::optional<uint64_t>) { return false; }
 
+std::optional<uint64_t> ResidentBytes(int) { return std::nullopt; }
+
 std::filesystem::path ThisProgram() {
   wchar_t path[MAX_PATH];
   GetModuleFileNameW(nullptr, path, MAX_PATH);
