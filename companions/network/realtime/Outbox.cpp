@@ -236,9 +236,11 @@ bool Outbox::removeIfSettled(ItemId item) {
 }
 
 void Outbox::abort() noexcept {
-  const Lock lock(mutex_);
-  aborted_ = true;
-  transmitter_.attach(nullptr);
+  {
+    const Lock lock(mutex_);
+    aborted_ = true;
+    transmitter_.attach(nullptr);
+  }
   settled_.notify_all();
 }
 
