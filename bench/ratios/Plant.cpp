@@ -11,6 +11,8 @@ namespace {
 
 // Room in a buffered writer for more than the values that may be on their way.
 constexpr int32_t kStreamBuffer = 100'000;
+// How many puts go by between two looks at what has arrived.
+constexpr uint64_t kStreamLook = 1024;
 constexpr int32_t kArrayBuffer = 2 * kArrayWindow;
 
 QRBConnection Subscriber(const std::string& url, QRBDataCallback onData, void* context) {
@@ -86,6 +88,10 @@ double Plant::doublesPerSecond() {
   const double seconds = SecondsFor([&] {
     while (sent_ < first + kStreamValues) {
       putDouble(++sent_);
+      // The count is read only now and then: read at every put, its cache line would go back and
+      // forth between the writer and the callback for each value, at a cost that depends on
+      // where the system has put the two threads.
+      if (static_cast<uint64_t>(sent_) % kStreamLook != 0) continue;
       const auto inFlight = static_cast<uint64_t>(sent_) - doubles_.arrivals.count();
       // A buffered writer sends by itself, so there is nothing to flush on the way.
       if (inFlight >= kStreamWindow)
