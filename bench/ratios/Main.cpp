@@ -34,8 +34,9 @@ constexpr int kRounds = 3;
 // A stream of arrays is over in a few tenths of a second, and from one to the next either side's
 // rate may swing by half or more, so it is taken more often.
 constexpr int kArrayRounds = 9;
-// A crowd's cost is smaller than the drift between two streams, so it is read more often.
-constexpr int kCrowdRounds = 5;
+// A crowd's cost is smaller than the swing between two streams, whose rate depends by a third on
+// where the system puts their threads, so it is read more often.
+constexpr int kCrowdRounds = 9;
 // One subscriber's rate swings with where the system puts its threads, by half from one stream to
 // the next, so the fan-out is taken by turns too.
 constexpr int kFanoutRounds = 5;
