@@ -49,35 +49,16 @@ TEST_F(HugeValue, OfTheLargestSizeIsPassedOnWhole) {
 // A peer that was never idle kept the storage of the largest value that it had sent for as long as
 // it stayed, though the value itself had long been replaced.
 TEST_F(HugeValue, ItsStorageIsGivenBackWhileItsWriterStaysBusy) {
-  constexpr wire::ItemId kItem = 1;
   constexpr uint64_t kSlack = wire::kMaxValueSize / 2;
   const std::optional<uint64_t> before = ResidentBytes(engine_.process().id());
   if (!before) GTEST_SKIP() << "the system doesn't tell a process's memory";
 
-  asio::io_context context;
-  asio::ip::tcp::socket socket(context);
-  socket.connect({asio::ip::address_v4::loopback(), engine_.port()});
-  WirePeer peer(std::move(socket));
-  ASSERT_TRUE(peer.send(wire::Hello()));
-  ASSERT_TRUE(peer.send(wire::Open{kItem, true, false, 0, uR"(\\.\plant\level)"}));
-  const auto outcome = [&] {
-    while (const std::optional<wire::EngineMessage> message = peer.fromEngine())
-      if (const auto* done = std::get_if<wire::WritesDone>(&*message)) return done->fault;
-    return Fault::Disconnected;
-  };
-  {
-    const std::vector<uint8_t> raw = HugeRawBytes();
-    const wire::Write head{kItem, {}};
-    std::vector<uint8_t> headBytes(wire::EncodedSize(head));
-    wire::Encode(head, headBytes, static_cast<uint32_t>(raw.size()));
-    ASSERT_TRUE(peer.sendBytes(headBytes) && peer.sendBytes(raw));
-    ASSERT_EQ(outcome(), Fault::None);
-  }
-
+  HandWriter writer(engine_.port(), uR"(\\.\plant\level)");
+  ASSERT_EQ(writer.write(HugeRawBytes()), Fault::None);
   // Each small write replaces the huge value and is answered, so the peer is never idle.
   double value = 0;
   EXPECT_TRUE(WaitUntil([&] {
-    return peer.send(wire::Write{kItem, {}}, VarData(++value)) && outcome() == Fault::None &&
+    return writer.write(VarData(++value)) == Fault::None &&
            ResidentBytes(engine_.process().id()).value_or(UINT64_MAX) < *before + kSlack;
   }));
 }

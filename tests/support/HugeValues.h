@@ -9,7 +9,7 @@
 #include "network/wire/Codec.h"
 #include "support/WirePeer.h"
 
-// Values of the largest size, in the compact form, and a peer that writes one by hand.
+// Values of the largest size, in the compact form, and a peer that writes them by hand.
 namespace kq::test {
 
 namespace huge {
@@ -41,26 +41,54 @@ inline std::vector<uint8_t> HugeEmptyDictionaries() {
   return value;
 }
 
-// Writes `value` to `url` as a peer of its own, in two pieces so that it is never copied, and gives
-// the engine's outcome.
+// A peer of its own that writes to one variable by hand.
+class HandWriter {
+ public:
+  HandWriter(uint16_t port, const vel::WideString& url) : peer_(Connected(context_, port)) {
+    if (!peer_.send(wire::Hello()) || !peer_.send(wire::Open{kItem, true, false, 0, url}))
+      throw std::runtime_error("the engine took no writer");
+  }
+
+  // Sends `value` in two pieces, so that it is never copied, and gives the engine's outcome.
+  wire::Fault write(std::span<const uint8_t> value) {
+    const wire::Write head{kItem, {}};
+    std::vector<uint8_t> headBytes(wire::EncodedSize(head));
+    wire::Encode(head, headBytes, static_cast<uint32_t>(value.size()));
+    if (!peer_.sendBytes(headBytes) || !peer_.sendBytes(value))
+      throw std::runtime_error("the engine didn't take a huge value");
+    return outcome();
+  }
+  wire::Fault write(const VarData& value) {
+    if (!peer_.send(wire::Write{kItem, {}}, value))
+      throw std::runtime_error("the engine didn't take a value");
+    return outcome();
+  }
+
+ private:
+  static constexpr wire::ItemId kItem = 1;
+
+  static asio::ip::tcp::socket Connected(asio::io_context& context, uint16_t port) {
+    asio::ip::tcp::socket socket(context);
+    socket.connect({asio::ip::address_v4::loopback(), port});
+    return socket;
+  }
+
+  wire::Fault outcome() {
+    for (;;) {
+      const std::optional<wire::EngineMessage> message = peer_.fromEngine();
+      if (!message) throw std::runtime_error("a write had no outcome");
+      if (const auto* done = std::get_if<wire::WritesDone>(&*message)) return done->fault;
+    }
+  }
+
+  asio::io_context context_;
+  WirePeer peer_;
+};
+
+// Writes `value` to `url` as a peer of its own, and gives the engine's outcome.
 inline wire::Fault WriteByHand(uint16_t port, const vel::WideString& url,
                                std::span<const uint8_t> value) {
-  constexpr wire::ItemId kItem = 1;
-  asio::io_context context;
-  asio::ip::tcp::socket socket(context);
-  socket.connect({asio::ip::address_v4::loopback(), port});
-  WirePeer peer(std::move(socket));
-  const wire::Write head{kItem, {}};
-  std::vector<uint8_t> headBytes(wire::EncodedSize(head));
-  wire::Encode(head, headBytes, static_cast<uint32_t>(value.size()));
-  if (!peer.send(wire::Hello()) || !peer.send(wire::Open{kItem, true, false, 0, url}) ||
-      !peer.sendBytes(headBytes) || !peer.sendBytes(value))
-    throw std::runtime_error("the engine didn't take a huge value");
-  for (;;) {
-    const std::optional<wire::EngineMessage> message = peer.fromEngine();
-    if (!message) throw std::runtime_error("a huge value had no outcome");
-    if (const auto* done = std::get_if<wire::WritesDone>(&*message)) return done->fault;
-  }
+  return HandWriter(port, url).write(value);
 }
 
 }  // namespace kq::test
