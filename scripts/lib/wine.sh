@@ -23,7 +23,9 @@ boot_prefix() {
 # Makes `wine` use a prefix that nothing else does, for as long as this shell lives. Its programs
 # take their ANSI code page from the locale in HOSKEL_WINE_LOCALE, C.UTF-8 (1252) unless it is set.
 take_wine_prefix() {
-  export WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml,winemenubuilder.exe='
+  # Wine's own notes are left out, but for the loader's errors: a program that can't start says
+  # nothing else, and fails as fast as a test that ends at once.
+  export WINEDEBUG=-all,err+module WINEDLLOVERRIDES='mscoree,mshtml,winemenubuilder.exe='
   export LC_ALL=${HOSKEL_WINE_LOCALE:-C.UTF-8}
   unset DISPLAY WAYLAND_DISPLAY
   mkdir -p "$wine_pool"
