@@ -33,10 +33,10 @@ namespace {
 constexpr int kRounds = 3;
 // A stream of arrays is over in a few tenths of a second, and from one to the next either side's
 // rate may swing by half or more, so it is taken more often.
-constexpr int kArrayRounds = 9;
+constexpr int kArrayRounds = 24;
 // A crowd's cost is smaller than the swing between two streams, whose rate depends by a third on
 // where the system puts their threads, so it is read more often.
-constexpr int kCrowdRounds = 9;
+constexpr int kCrowdRounds = 12;
 // One subscriber's rate swings with where the system puts its threads, by half from one stream to
 // the next, so the fan-out is taken by turns too.
 constexpr int kFanoutRounds = 5;
@@ -86,38 +86,45 @@ int Measure() {
   // First, while the engine's heap holds nothing that was freed.
   const double bytesBefore = ResidentBytes(processes.engine);
   std::vector<double> idle;
-  // A crowd's cost is read from a stream with it and one right after it has gone, by turns, as the
-  // machine's pace drifts more than that cost over the minute that they take.
+  // A crowd's cost is read from a stream with it and one without it, close together, as the
+  // machine's pace drifts more than that cost over the minute that all rounds take. The first round
+  // starts with the crowd, so that its memory is read against a heap that the stream hasn't used.
   std::vector<double> crowdCosts;
   for (int round = 0; round < kCrowdRounds; ++round) {
     double crowded = 0;
-    {
-      const Crowd crowd(Plant::kProcess, "crowd" + std::to_string(round), kCrowd);
-      if (round == 0) {
-        const double bytesAfter = ResidentBytes(processes.engine);
-        Report("engine memory before the crowd, bytes", bytesBefore);
-        Report("engine memory with 10,000 variables subscribed, bytes", bytesAfter);
-        rows.push_back({"engine memory for each scalar variable in use, bytes",
-                        (bytesAfter - bytesBefore) / kCrowd, 512, 400, false});
-        idle = IdlePercents(processes);
+    double alone = 0;
+    const auto withCrowd = [&] {
+      {
+        const Crowd crowd(Plant::kProcess, "crowd" + std::to_string(round), kCrowd);
+        if (round == 0) {
+          const double bytesAfter = ResidentBytes(processes.engine);
+          Report("engine memory before the crowd, bytes", bytesBefore);
+          Report("engine memory with 10,000 variables subscribed, bytes", bytesAfter);
+          rows.push_back({"engine memory for each scalar variable in use, bytes",
+                          (bytesAfter - bytesBefore) / kCrowd, 512, 400, false});
+          idle = IdlePercents(processes);
+        }
+        crowded = plant.doublesPerSecond();
       }
-      crowded = plant.doublesPerSecond();
-      Report("engine, doubles a second, 10,000 more subscribed", crowded);
-    }
-    // So that the engine has let the crowd go before the stream starts.
-    plant.roundTrip();
-    const double alone = plant.doublesPerSecond();
-    Report("engine, doubles a second, those gone again", alone);
+      // So that the engine has let the crowd go before anything else starts.
+      plant.roundTrip();
+    };
+    ByTurns(round, withCrowd, [&] { alone = plant.doublesPerSecond(); });
+    Report("engine, doubles a second, 10,000 more subscribed", crowded);
+    Report("engine, doubles a second, without them", alone);
     crowdCosts.push_back(alone / crowded);
   }
 
   std::vector<double> latencies, streams, arrays;
   for (int round = 0; round < kRounds; ++round) {
     RelayLink relay;
-    const double relayMicros = relay.medianMicroseconds();
-    const double ourMicros = plant.medianMicroseconds();
-    const double relayStream = relay.doublesPerSecond();
-    const double ourStream = plant.doublesPerSecond();
+    double relayMicros = 0, ourMicros = 0, relayStream = 0, ourStream = 0;
+    ByTurns(
+        round, [&] { relayMicros = relay.medianMicroseconds(); },
+        [&] { ourMicros = plant.medianMicroseconds(); });
+    ByTurns(
+        round, [&] { relayStream = relay.doublesPerSecond(); },
+        [&] { ourStream = plant.doublesPerSecond(); });
     Report("relay, median writer to reader, us", relayMicros);
     Report("engine, median writer to callback, us", ourMicros);
     Report("relay, doubles a second", relayStream);
@@ -127,8 +134,10 @@ int Measure() {
   }
   for (int round = 0; round < kArrayRounds; ++round) {
     RelayLink relay;
-    const double relayBytes = relay.bytesPerSecond();
-    const double ourBytes = plant.bytesPerSecond();
+    double relayBytes = 0, ourBytes = 0;
+    ByTurns(
+        round, [&] { relayBytes = relay.bytesPerSecond(); },
+        [&] { ourBytes = plant.bytesPerSecond(); });
     Report("relay, bytes a second in 8 MB arrays", relayBytes);
     Report("engine, bytes a second in 8 MB arrays", ourBytes);
     arrays.push_back(ourBytes / relayBytes);
