@@ -4,14 +4,15 @@ namespace kq::engine {
 
 Checker::Checker() : thread_([this] { work(); }) {}
 
-Checker::~Checker() {
+Checker::~Checker() { stop(); }
+
+void Checker::stop() {
   {
     const std::lock_guard lock(mutex_);
     stopping_ = true;
-    jobs_.clear();
   }
   jobAdded_.notify_all();
-  thread_.join();
+  if (thread_.joinable()) thread_.join();
 }
 
 void Checker::run(Job job) {

@@ -17,8 +17,12 @@ class Checker {
   Checker();
   Checker(const Checker&) = delete;
   Checker& operator=(const Checker&) = delete;
-  // Lets the running job finish, and drops those that wait.
+  // As stop.
   ~Checker();
+
+  // Lets the running job finish and runs no more. Those that wait are dropped only when the
+  // checker goes, so that what they hold is given back once no other thread uses it.
+  void stop();
 
   // On any thread. A job reports back through the loop's mailbox, and must not throw: a peer waits
   // for its word.

@@ -21,7 +21,13 @@ class Server {
   Server(const asio::ip::address_v4& address, uint16_t port);
   Server(const Server&) = delete;
   Server& operator=(const Server&) = delete;
-  ~Server() { loop_.stop(); }
+  // The checker stops first: a job that ended once the loop no longer took its word would give its
+  // value back on the checker's thread, while the loop may still use the storage of that value's
+  // peer.
+  ~Server() {
+    checker_.stop();
+    loop_.stop();
+  }
 
   // Where it listens, in words.
   const std::string& endpoints() const { return endpoints_; }
