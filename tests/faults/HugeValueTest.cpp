@@ -27,6 +27,26 @@ TEST_F(HugeValue, OfAnyShapeHoldsUpNoOtherClient) {
   EXPECT_EQ(recorder.statuses.size(), 0U);
 }
 
+// As over a slow link: the engine takes what has come, and serves the others meanwhile.
+TEST_F(HugeValue, ThatComesOnlyInPartHoldsUpNoOtherClient) {
+  Recorder recorder;
+  const std::string other = newVariable("other");
+  const Connection subscriber = Subscriber(other, &recorder);
+  const Connection writer = Writer(other);
+
+  const std::vector<uint8_t> raw = HugeRawBytes();
+  const size_t half = raw.size() / 2;
+  HandWriter slow(engine_.port(), uR"(\\.\plant\level)");
+  slow.begin(raw, half);
+  Write(writer, 1);
+  EXPECT_EQ(recorder.nextNumber(), 1);
+
+  EXPECT_EQ(slow.finish(std::span(raw).subspan(half)), Fault::None);
+  Write(writer, 2);
+  EXPECT_EQ(recorder.nextNumber(), 2);
+  EXPECT_EQ(recorder.statuses.size(), 0U);
+}
+
 TEST_F(HugeValue, OfTheLargestSizeIsPassedOnWhole) {
   Recorder recorder;
   const Connection subscriber = Subscriber(kLevel, &recorder);

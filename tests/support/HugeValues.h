@@ -51,11 +51,20 @@ class HandWriter {
 
   // Sends `value` in two pieces, so that it is never copied, and gives the engine's outcome.
   wire::Fault write(std::span<const uint8_t> value) {
+    begin(value, value.size());
+    return outcome();
+  }
+  // Sends the write of `value` up to its first `count` bytes, as a slow link would, and later the
+  // rest, with the engine's outcome.
+  void begin(std::span<const uint8_t> value, size_t count) {
     const wire::Write head{kItem, {}};
     std::vector<uint8_t> headBytes(wire::EncodedSize(head));
     wire::Encode(head, headBytes, static_cast<uint32_t>(value.size()));
-    if (!peer_.sendBytes(headBytes) || !peer_.sendBytes(value))
+    if (!peer_.sendBytes(headBytes) || !peer_.sendBytes(value.first(count)))
       throw std::runtime_error("the engine didn't take a huge value");
+  }
+  wire::Fault finish(std::span<const uint8_t> rest) {
+    if (!peer_.sendBytes(rest)) throw std::runtime_error("the engine didn't take a huge value");
     return outcome();
   }
   wire::Fault write(const VarData& value) {

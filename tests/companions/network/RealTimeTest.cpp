@@ -16,6 +16,7 @@
 #include "kq/vel/osdep/HostName.h"
 #include "kq/vel/osdep/RegKey.h"
 #include "network/wire/Settings.h"
+#include "network/wire/ValueFrame.h"
 #include "quarn/hxstatic/DataQuality.h"
 #include "support/Bytes.h"
 
@@ -447,11 +448,29 @@ TEST_F(RealTimeLayer, UnsentValuesWaitInTheBufferAndOutliveTheItem) {
   EXPECT_EQ(layer_->flush(kPatience), hresult::kOk);
 }
 
-TEST_F(RealTimeLayer, RefusesAValueBeyondTheLimit) {
+// One too large to send, and one that is small on the wire but that no receiver may be made to
+// build: each is refused, and nothing of it is sent or waits for an answer.
+TEST_F(RealTimeLayer, RefusesAValueBeyondEitherLimitAndWritesOnAsBefore) {
   const Item item = create(kWriter, 2);
+  open();
   const test::Bytes bytes(wire::kMaxValueSize);
-  const VarData value = VarData::newRaw(bytes.data(), bytes.size());
-  EXPECT_EQ(item->write(&value), hresult::kInvalidArgument);
+  VarData dictionaries;
+  const VarData dictionary = VarData::newDictionary();
+  dictionaries.setElement(0, dictionary);
+  const wire::OutgoingValue one(dictionaries);
+  test::Bytes oneBytes(one.size());
+  one.encode(oneBytes);
+  const uint64_t each = wire::DecodedSize(oneBytes).value();
+  for (uint64_t index = 1; index <= wire::kMaxDecodedSize / each; ++index)
+    dictionaries.setElement(static_cast<uint32_t>(index), dictionary);
+
+  for (const VarData& value : {VarData::newRaw(bytes.data(), bytes.size()), dictionaries})
+    EXPECT_EQ(item->write(&value), hresult::kInvalidArgument);
+  ASSERT_EQ(write(item, 1), hresult::kOk);
+  EXPECT_EQ(nextWritten().toDouble(), 1);
+  engine_.peer().send(wire::WritesDone{1, Fault::None});
+  expect({"written 0"});
+  EXPECT_EQ(layer_->flush(kPatience), hresult::kOk);
 }
 
 // The engine here reads them, but never answers.
