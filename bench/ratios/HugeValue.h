@@ -15,7 +15,8 @@ struct HugeValueFigures {
   uint64_t acceptedRoundTrips = 0;
   double refusedRoundTrip = 0;
   uint64_t refusedRoundTrips = 0;
-  // Status callbacks of a subscriber of that other variable throughout, which should be none.
+  // Status callbacks throughout of a subscriber of that other variable and of one of the variable
+  // that takes the values, which should be none.
   uint64_t statuses = 0;
   // The bytes of either value; the engine's resident memory before the accepted one, and its peak
   // while it took it.
@@ -26,8 +27,8 @@ struct HugeValueFigures {
 
 // 256 MiB of raw bytes, which the engine takes, and a Vector of empty Dictionaries as large, which
 // it refuses since it would decode to far more: each written by hand on the wire, by a peer of its
-// own, to a new variable of the plant's process on the engine at `port`. `engine` is the engine's
-// process id.
+// own, to a new variable of the plant's process on the engine at `port`, which passes the first on
+// to a subscriber. `engine` is the engine's process id.
 HugeValueFigures WriteHugeValues(uint16_t port, const std::string& engine);
 
 }  // namespace kq::bench
