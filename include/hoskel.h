@@ -258,7 +258,8 @@ QRB_API QRBError QRBReadAsync(QRBConnection asyncReader);
  * may still have applied it, or apply it once the link is back. Waiting writes of one writer take
  * turns, and the time-out starts with the turn. A value that takes more than 256 MiB, on the wire
  * or once a subscriber has decoded it, gives QRBErrorInvalidArgument and is not sent; the same
- * holds for QRBPutDataInBuffer. */
+ * holds for QRBPutDataInBuffer. While more than 256 MiB of this program's writes wait to be sent to
+ * the writer's engine, a write gives QRBErrorBufferFull at once and is not sent. */
 QRB_API QRBError QRBWrite(QRBConnection writer, QRBData data, int32_t timeout);
 
 /* Queues the value of `data`; it is sent unprompted and in order, after a loss of the connection
