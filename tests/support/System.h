@@ -23,6 +23,9 @@ bool LimitDescriptors(std::optional<uint64_t> count);
 
 // The memory that a process holds in RAM; nothing where the system doesn't tell.
 std::optional<uint64_t> ResidentBytes(int processId);
+// The bytes that this process's heap has given out and not yet taken back, with the allocator's
+// share where it tells it; nothing where it doesn't tell.
+std::optional<uint64_t> HeapBytesInUse();
 
 std::filesystem::path ThisProgram();
 // A program that was built beside this one.

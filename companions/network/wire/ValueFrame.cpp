@@ -12,10 +12,12 @@ namespace {
 using Type = VarDataType;
 
 // What the library's objects take beyond the bytes that they hold, with the allocator's share: a
-// value's own 16 bytes, the object behind one that is no number, a dictionary's node for each
-// entry, and a vector's place for each element with room to grow.
+// value's own 16 bytes, the object behind one that is no number, a further block that such an
+// object holds, a dictionary's node for each entry, and a vector's place for each element with
+// room to grow.
 constexpr uint64_t kValueCost = sizeof(VarData);
 constexpr uint64_t kObjectCost = 96;
+constexpr uint64_t kBlockCost = 32;
 constexpr uint64_t kEntryCost = 80;
 constexpr uint64_t kElementCost = 2 * sizeof(VarData);
 
@@ -73,7 +75,7 @@ class Walker {
         return skippedBlock();
       case Type::GXVariant:
         counted(sizeof(uint16_t), object);
-        return counted(sizeof(uint8_t), 0);
+        return counted(sizeof(uint8_t), kBlockCost);
       case Type::FlexData:
         return flexData(object);
     }

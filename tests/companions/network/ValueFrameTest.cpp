@@ -5,6 +5,7 @@
 #include "kq/vel/flex/FlexData.h"
 #include "network/wire/Codec.h"
 #include "support/Bytes.h"
+#include "support/System.h"
 
 namespace kq::wire {
 namespace {
@@ -99,6 +100,24 @@ TEST(ValueFrame, MeasuresTheDecodedFormAndRefusesOneBeyondTheLimit) {
   const auto fitting = static_cast<uint32_t>(kMaxDecodedSize / each);
   EXPECT_EQ(DecodedSize(EmptyDictionaries(fitting)), fitting * each);
   EXPECT_FALSE(DecodedSize(EmptyDictionaries(fitting + 1)));
+}
+
+// Were it less, a subscriber could be made to hold more than the limit.
+TEST(ValueFrame, TheDecodedSizeIsNoLessThanWhatDecodingTakes) {
+  constexpr uint32_t kCopies = 20'000;
+  // For the outermost value's own object, which the figure leaves out.
+  constexpr uint64_t kOutermost = 1024;
+  for (const VarData& one : Values()) {
+    VarData copies;
+    for (uint32_t index = 0; index < kCopies; ++index) copies.setElement(index, one);
+    const Bytes bytes = CompactForm(copies);
+    const uint64_t size = DecodedSize(bytes).value();
+    const std::optional<uint64_t> before = test::HeapBytesInUse();
+    if (!before) GTEST_SKIP() << "the heap doesn't tell what it has given out";
+    const std::optional<VarData> decoded = DecodeValue(bytes);
+    ASSERT_TRUE(decoded);
+    EXPECT_LE(test::HeapBytesInUse().value() - *before, size + kOutermost) << Hex(CompactForm(one));
+  }
 }
 
 TEST(ValueFrame, AnUpdateEncodedOnceIsWhatEachReceiverWouldBeSent) {

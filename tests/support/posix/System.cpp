@@ -1,6 +1,9 @@
 #include "support/System.h"
 
 #include <sys/resource.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <csignal>
 #include <cstdlib>
@@ -8,6 +11,11 @@
 #include <map>
 #include <optional>
 #include <string>
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+// From the sanitizer's runtime.
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
 
 namespace kq::test {
 namespace {
@@ -59,6 +67,18 @@ std::optional<uint64_t> ResidentBytes(int processId) {
     if (field == "VmRSS:" && status >> kibibytes) return kibibytes << 10;
   }
   return std::nullopt;
+}
+
+std::optional<uint64_t> HeapBytesInUse() {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  return __sanitizer_get_current_allocated_bytes();
+#elif defined(__GLIBC__)
+  // The main arena's, which serves the main thread.
+  const struct mallinfo2 heap = mallinfo2();
+  return heap.uordblks + heap.hblkhd;
+#else
+  return std::nullopt;
+#endif
 }
 
 std::filesystem::path ThisProgram() { return std::filesystem::read_symlink("/proc/self/exe"); }

@@ -40,6 +40,8 @@ bool LimitDescriptors(std::optional<uint64_t>) { return false; }
 
 std::optional<uint64_t> ResidentBytes(int) { return std::nullopt; }
 
+std::optional<uint64_t> HeapBytesInUse() { return std::nullopt; }
+
 std::filesystem::path ThisProgram() {
   wchar_t path[MAX_PATH];
   GetModuleFileNameW(nullptr, path, MAX_PATH);
