@@ -1,6 +1,7 @@
 #include "interfaces/RealTime.h"
 
 #include <atomic>
+#include <condition_variable>
 #include <deque>
 #include <future>
 #include <mutex>
@@ -448,24 +449,39 @@ TEST_F(RealTimeLayer, UnsentValuesWaitInTheBufferAndOutliveTheItem) {
   EXPECT_EQ(layer_->flush(kPatience), hresult::kOk);
 }
 
-// One too large to send, and one that is small on the wire but that no receiver may be made to
-// build: each is refused, and nothing of it is sent or waits for an answer.
+// One too large to send, and one that is small in memory and on the wire but that no receiver may
+// be made to build: each is refused, and nothing of it is sent or waits for an answer.
 TEST_F(RealTimeLayer, RefusesAValueBeyondEitherLimitAndWritesOnAsBefore) {
+  const test::Bytes bytes(wire::kMaxValueSize);
+  // Copies of one Vector of empty Dictionaries, which a receiver would each build anew.
+  constexpr uint32_t kInner = 2048;
+  VarData inner;
+  for (uint32_t index = 0; index < kInner; ++index)
+    inner.setElement(index, VarData::newDictionary());
+  const wire::OutgoingValue one(inner);
+  test::Bytes innerBytes(one.size());
+  one.encode(innerBytes);
+  VarData copies;
+  for (uint64_t index = 0; index <= wire::kMaxDecodedSize / wire::DecodedSize(innerBytes).value();
+       ++index)
+    copies.setElement(static_cast<uint32_t>(index), inner);
+
   const Item item = create(kWriter, 2);
   open();
-  const test::Bytes bytes(wire::kMaxValueSize);
-  VarData dictionaries;
-  const VarData dictionary = VarData::newDictionary();
-  dictionaries.setElement(0, dictionary);
-  const wire::OutgoingValue one(dictionaries);
-  test::Bytes oneBytes(one.size());
-  one.encode(oneBytes);
-  const uint64_t each = wire::DecodedSize(oneBytes).value();
-  for (uint64_t index = 1; index <= wire::kMaxDecodedSize / each; ++index)
-    dictionaries.setElement(static_cast<uint32_t>(index), dictionary);
-
-  for (const VarData& value : {VarData::newRaw(bytes.data(), bytes.size()), dictionaries})
-    EXPECT_EQ(item->write(&value), hresult::kInvalidArgument);
+  {
+    // Under a sanitizer the check takes longer than an engine that says nothing is trusted for.
+    const std::jthread alive([&](const std::stop_token& stop) {
+      std::mutex mutex;
+      std::unique_lock lock(mutex);
+      std::condition_variable_any stopped;
+      do {
+        engine_.peer().send(wire::Heartbeat());
+        stopped.wait_for(lock, stop, wire::kHeartbeatInterval, [] { return false; });
+      } while (!stop.stop_requested());
+    });
+    for (const VarData& value : {VarData::newRaw(bytes.data(), bytes.size()), copies})
+      EXPECT_EQ(item->write(&value), hresult::kInvalidArgument);
+  }
   ASSERT_EQ(write(item, 1), hresult::kOk);
   EXPECT_EQ(nextWritten().toDouble(), 1);
   engine_.peer().send(wire::WritesDone{1, Fault::None});
