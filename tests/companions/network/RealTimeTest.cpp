@@ -1,7 +1,6 @@
 #include "interfaces/RealTime.h"
 
 #include <atomic>
-#include <condition_variable>
 #include <deque>
 #include <future>
 #include <mutex>
@@ -470,15 +469,7 @@ TEST_F(RealTimeLayer, RefusesAValueBeyondEitherLimitAndWritesOnAsBefore) {
   open();
   {
     // Under a sanitizer the check takes longer than an engine that says nothing is trusted for.
-    const std::jthread alive([&](const std::stop_token& stop) {
-      std::mutex mutex;
-      std::unique_lock lock(mutex);
-      std::condition_variable_any stopped;
-      do {
-        engine_.peer().send(wire::Heartbeat());
-        stopped.wait_for(lock, stop, wire::kHeartbeatInterval, [] { return false; });
-      } while (!stop.stop_requested());
-    });
+    const std::jthread alive = engine_.keepAlive();
     for (const VarData& value : {VarData::newRaw(bytes.data(), bytes.size()), copies})
       EXPECT_EQ(item->write(&value), hresult::kInvalidArgument);
   }

@@ -1,7 +1,12 @@
 #pragma once
 
+#include <condition_variable>
+#include <mutex>
+#include <stop_token>
 #include <string>
+#include <thread>
 
+#include "network/wire/Settings.h"
 #include "support/System.h"
 #include "support/WirePeer.h"
 
@@ -43,6 +48,20 @@ class ScriptedEngine {
       message = peer_->fromClient();
     } while (message && std::holds_alternative<wire::Heartbeat>(*message));
     return message;
+  }
+
+  // Says that it is alive, as a real engine does, until the thread that does so is stopped. The
+  // test must not use the peer meanwhile.
+  std::jthread keepAlive() {
+    return std::jthread([this](const std::stop_token& stop) {
+      std::mutex mutex;
+      std::unique_lock lock(mutex);
+      std::condition_variable_any stopped;
+      do {
+        peer_->send(wire::Heartbeat());
+        stopped.wait_for(lock, stop, wire::kHeartbeatInterval, [] { return false; });
+      } while (!stop.stop_requested());
+    });
   }
 
   WirePeer& peer() { return *peer_; }
