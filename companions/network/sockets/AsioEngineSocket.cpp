@@ -63,13 +63,14 @@ void AsioEngineSocket::start(const vel::WideString& machine) {
 
 void AsioEngineSocket::dial(std::optional<uint32_t> address) {
   if (!address) return fail(Fault::NameNotResolved);
+  if (!loop_.port()) return fail(Fault::NothingListening);
   socket_.emplace(loop_.context(), tcp::v4());
   socket_->set_option(tcp::no_delay(true));
   socket_->set_option(tcp::socket::linger(true, 0));
   socket_->non_blocking(true);
 
   const asio::ip::address_v4 host(std::bit_cast<asio::ip::address_v4::bytes_type>(*address));
-  socket_->async_connect({host, loop_.port()}, then(&AsioEngineSocket::onDialled));
+  socket_->async_connect({host, *loop_.port()}, then(&AsioEngineSocket::onDialled));
   loop_.postAfter(wire::kHeartbeatInterval, then(&AsioEngineSocket::onTick));
 }
 

@@ -98,7 +98,7 @@ class Halt {
 
 }  // namespace
 
-AsioLoop::AsioLoop(uint16_t port) : port_(port) {
+AsioLoop::AsioLoop(std::optional<uint16_t> port) : port_(port) {
   Halt::instance().add(*this);
   try {
     thread_ = std::thread([this] { run(); });

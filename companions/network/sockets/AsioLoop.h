@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <optional>
 #include <thread>
 
 #include <asio/io_context.hpp>
@@ -11,8 +12,9 @@ namespace kq::net {
 
 class AsioLoop final : public EventLoop, public std::enable_shared_from_this<AsioLoop> {
  public:
-  // Its connections go to `port` of their machines.
-  explicit AsioLoop(uint16_t port);
+  // Its connections go to `port` of their machines. Without a port, each fails as one to a machine
+  // where nothing listens.
+  explicit AsioLoop(std::optional<uint16_t> port);
   ~AsioLoop() override { stop(); }
 
   void post(Task task) override;
@@ -28,12 +30,12 @@ class AsioLoop final : public EventLoop, public std::enable_shared_from_this<Asi
   bool isStopping() const noexcept { return isStopping_.load(std::memory_order_relaxed); }
 
   asio::io_context& context() { return context_; }
-  uint16_t port() const { return port_; }
+  std::optional<uint16_t> port() const { return port_; }
 
  private:
   void run();
 
-  const uint16_t port_;
+  const std::optional<uint16_t> port_;
   mutable asio::io_context context_{1};
   std::atomic<bool> isStopping_ = false;
   std::thread thread_;

@@ -1,14 +1,34 @@
 #include "network/sockets/Service.h"
 
 #include <mutex>
+#include <optional>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "interfaces/Sockets.h"
+#include "kq/vel/osdep/ReleaseAssert.h"
 #include "network/sockets/AsioLoop.h"
 #include "network/wire/Settings.h"
 
 namespace kq::net {
 namespace {
+
+// A setting that is no port leaves the session without an engine, as if none ran, so that all that
+// needs none still works. The report goes where the machine shows unexpected conditions, once in a
+// process, since every start of the library reads the setting again.
+std::optional<uint16_t> ClientPort() {
+  try {
+    return wire::EnginePort();
+  } catch (const std::invalid_argument& error) {
+    static std::once_flag reported;
+    std::call_once(reported, [&] {
+      const std::string report = error.what() + std::string(", so no engine can be reached");
+      vel::osdep::ReleaseAssertFailed(nullptr, report.c_str(), __FILE__, __LINE__);
+    });
+    return std::nullopt;
+  }
+}
 
 // The settings, as they were when it was made.
 class Session final : public ComObject<ISession> {
@@ -16,7 +36,7 @@ class Session final : public ComObject<ISession> {
   std::shared_ptr<EventLoop> newLoop() override { return std::make_shared<AsioLoop>(port_); }
 
  private:
-  const uint16_t port_ = wire::EnginePort();
+  const std::optional<uint16_t> port_ = ClientPort();
 };
 
 ComPtr<ISession> TryNewSession() noexcept {
