@@ -21,6 +21,10 @@ bool LimitFileSize(std::optional<uint64_t> bytes);
 // The same for the number of files and sockets that it, and each process that it starts, has open.
 bool LimitDescriptors(std::optional<uint64_t> count);
 
+// Makes this process, where it runs as root, act as a user without privileges, so that the system
+// checks what it may write. False where that can't be done.
+bool DropPrivileges();
+
 // The memory that a process holds in RAM; nothing where the system doesn't tell.
 std::optional<uint64_t> ResidentBytes(int processId);
 // The bytes that this process's heap has given out and not yet taken back, with the allocator's

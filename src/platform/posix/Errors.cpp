@@ -53,7 +53,7 @@ constexpr struct {
     {kErrorFileNameTooLong, "The name is too long"},
     {kErrorMoreData, "More data is available"},
     {kErrorNoMoreItems, "There are no more items"},
-    {kErrorNotADirectory, "The name is not that of a folder"},
+    {kErrorNotADirectory, "The path has a file where a folder should be"},
     {kErrorNotOwner, "The mutex is not owned by the caller"},
     {kErrorBadDatabase, "The registry is damaged"},
     {kErrorKeyDeleted, "The registry key has been deleted"},

@@ -130,7 +130,9 @@ bool SetWorkingFolder(const char16_t* path) {
 
 std::optional<std::u16string> KnownFolderPath(KnownFolder folder) {
   constexpr const char* kNames[] = {"data", "programs", "system", "windows"};
-  return FromNativePath(MakeHomeFolder(kNames[static_cast<int>(folder)]));
+  const char* const name = kNames[static_cast<int>(folder)];
+  // Callers take the path and meet the failure where they use it.
+  return FromNativePath(MakeHomeFolder(name).value_or(Home() + '/' + name));
 }
 
 std::FILE* OpenStream(const char16_t* path, const char* mode) {

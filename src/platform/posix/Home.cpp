@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "platform/posix/Errno.h"
+
 namespace kq::platform {
 namespace {
 
@@ -44,12 +46,15 @@ std::string Home() {
   return home;
 }
 
-std::string MakeHomeFolder(std::string_view name) {
+std::optional<std::string> MakeHomeFolder(std::string_view name) {
   std::string folder = Home();
   if (!name.empty()) folder.append("/").append(name);
-  std::error_code ignored;
-  std::filesystem::create_directories(folder, ignored);
-  return folder;
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  if (!error) return folder;
+  // A file where a folder of the path should be, which a file's path would report as not found.
+  Fail(error == std::errc::not_a_directory ? kErrorNotADirectory : ErrorFromErrno(error.value()));
+  return std::nullopt;
 }
 
 }  // namespace kq::platform

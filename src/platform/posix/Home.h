@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -11,7 +12,8 @@ namespace kq::platform {
 std::string Home();
 
 // The folder `name` below Home(), or Home() itself, created with its parents when it is missing.
-// A failure shows when the folder is used.
-std::string MakeHomeFolder(std::string_view name = {});
+// Nothing when it can't be, with the reason as the thread's last error: what would fail in it next
+// would tell only that a file or path is missing.
+std::optional<std::string> MakeHomeFolder(std::string_view name = {});
 
 }  // namespace kq::platform

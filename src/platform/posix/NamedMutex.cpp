@@ -6,6 +6,7 @@
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 
 #include "platform/Thread.h"
@@ -111,7 +112,9 @@ MutexHandle OpenNamedMutex(const char* name, const void* /*securityDescriptor*/)
     SetLastError(kErrorPathNotFound);
     return nullptr;
   }
-  const std::string path = MakeHomeFolder(kFolder) + FileName(name);
+  const std::optional<std::string> folder = MakeHomeFolder(kFolder);
+  if (!folder) return nullptr;
+  const std::string path = *folder + FileName(name);
 
   Table& table = OpenMutexes();
   const std::lock_guard lock(table.mutex);

@@ -54,13 +54,14 @@ struct EndTurn {
 uint32_t ReadRegistry(const RegistryVisitor& read) { return Visit(Home() + kContentsFile, read); }
 
 uint32_t ChangeRegistry(const RegistryVisitor& change) {
-  const std::string home = MakeHomeFolder();
-  const StateFile lock(home + kLockFile, O_RDWR | O_CREAT);
+  const std::optional<std::string> home = MakeHomeFolder();
+  if (!home) return LastError();
+  const StateFile lock(*home + kLockFile, O_RDWR | O_CREAT);
   if (!lock.isOpen() || !lock.lock(kWriterByte, StateFile::Lock::Exclusive))
     return ErrorFromErrno();
   const std::unique_ptr<const StateFile, EndTurn> turn(&lock);
 
-  const std::string path = home + kContentsFile;
+  const std::string path = *home + kContentsFile;
   return Visit(path, [&](RegistryTree& tree) {
     const uint32_t error = change(tree);
     return error == kErrorSuccess ? Replace(path, tree.text()) : error;

@@ -152,7 +152,7 @@ bool LaunchService(ServiceHandle service, std::span<const char* const> arguments
       }))
     return false;
 
-  MakeHomeFolder(kFolder);
+  if (!MakeHomeFolder(kFolder)) return false;
   const StateFile file(StatusPath(*service), O_RDWR | O_CREAT);
   if (!file.isOpen()) return FailWithErrno();
   if (!file.tryLock(kRunningByte, StateFile::Lock::Exclusive))

@@ -1,6 +1,9 @@
 #include "support/System.h"
 
+#include <grp.h>
+#include <pwd.h>
 #include <sys/resource.h>
+#include <unistd.h>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -59,6 +62,13 @@ bool LimitFileSize(std::optional<uint64_t> bytes) {
 }
 
 bool LimitDescriptors(std::optional<uint64_t> count) { return Limit(RLIMIT_NOFILE, count); }
+
+bool DropPrivileges() {
+  if (geteuid() != 0) return true;
+  const passwd* const nobody = getpwnam("nobody");
+  return nobody && setgroups(0, nullptr) == 0 && setgid(nobody->pw_gid) == 0 &&
+         setuid(nobody->pw_uid) == 0;
+}
 
 std::optional<uint64_t> ResidentBytes(int processId) {
   std::ifstream status("/proc/" + std::to_string(processId) + "/status");

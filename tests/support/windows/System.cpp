@@ -38,6 +38,8 @@ bool LimitFileSize(std::optional<uint64_t> /*bytes*/) { return false; }
 
 bool LimitDescriptors(std::optional<uint64_t>) { return false; }
 
+bool DropPrivileges() { return false; }
+
 std::optional<uint64_t> ResidentBytes(int) { return std::nullopt; }
 
 std::optional<uint64_t> HeapBytesInUse() { return std::nullopt; }

@@ -1,6 +1,7 @@
 #include "kq/vel/osdep/Mutex.h"
 
 #include <array>
+#include <filesystem>
 #include <future>
 #include <optional>
 #include <thread>
@@ -12,6 +13,8 @@
 #include "support/Bytes.h"
 #include "support/ChildProcess.h"
 #include "support/Printers.h"
+#include "support/System.h"
+#include "support/TempFolder.h"
 #include "support/Throws.h"
 #include "support/Wait.h"
 
@@ -29,6 +32,20 @@ const test::ChildRole kUser("MutexUser", [](const test::Arguments&) {
     if (command == "lock") mutex.lock();
     if (command == "unlock") mutex.unlock();
     test::Say(command == "try" && !mutex.tryLock() ? "busy" : "done");
+  }
+  return 0;
+});
+
+// Opens the mutex in the home that its argument names, as a user who may write only where the
+// system lets it, and says what came of it.
+const test::ChildRole kHomeUser("MutexHomeUser", [](const test::Arguments& arguments) {
+  if (!test::DropPrivileges()) return 2;
+  test::SetEnvironment("HOSKEL_HOME", arguments.at(0));
+  try {
+    const Mutex mutex(kName);
+    test::Say("opened");
+  } catch (const std::exception& error) {
+    test::Say(error.what());
   }
   return 0;
 });
@@ -103,6 +120,34 @@ TEST(Mutex, ExistsExactlyWhileAProcessHasItOpen) {
 TEST(Mutex, HasAGlobalNameWithoutFurtherBackslashes) {
   EXPECT_EQ(GlobalObjectName(u"X").view(), u"Global\\X");
   EXPECT_TRUE(test::ThrowsAt<WinError>("Mutex", 55, [] { const Mutex mutex(u"a\\b"); }));
+}
+
+// The mutex is the first that a program on a machine puts in its home folder, so its failure is
+// what a user sees of a home that can't serve.
+TEST(Mutex, SaysWhyTheHomeFolderCantHoldIt) {
+  if (test::IsWindows()) GTEST_SKIP() << "there is no home folder here";
+  const test::TempFolder folder;
+  folder.write("file", "");
+  // As a folder of another user's looks to us, and one that all may write.
+  for (const auto& [name, mode] : {std::pair{"read-only", 0555}, std::pair{"shared", 0777}}) {
+    std::filesystem::create_directory(folder.native() / name);
+    std::filesystem::permissions(folder.native() / name, std::filesystem::perms(mode));
+  }
+
+  const struct {
+    const char* home;
+    const char* cause;
+  } kCases[] = {
+      {"read-only", "Access is denied"},
+      {"file", "The path has a file where a folder should be"},
+      {"file/home", "The path has a file where a folder should be"},
+      {"shared/home", "opened"},
+  };
+  for (const auto& [home, cause] : kCases) {
+    ChildProcess child(kHomeUser, {(folder.native() / home).string()});
+    EXPECT_EQ(child.readLine(), std::optional<std::string>(cause)) << home;
+    EXPECT_EQ(child.wait(), 0) << home;
+  }
 }
 
 TEST(LowIntegritySecurityDescriptor, HasANullAccessListAndALowLabel) {
