@@ -20,6 +20,7 @@ constexpr size_t kMostSentInTurn = 4 * kMostAtOnce;
 constexpr auto kTick = std::chrono::milliseconds(wire::kHeartbeatInterval) / 2;
 constexpr uint64_t kGreetingTicks = 10s / kTick;
 constexpr uint64_t kSilentTicks = wire::kClientSilenceLimit / kTick;
+constexpr uint64_t kStalledTicks = wire::kClientStallLimit / kTick;
 constexpr uint64_t kRightsRefreshTicks = 30s / kTick;
 
 uint32_t AddressOf(const tcp::socket& socket) {
@@ -100,16 +101,20 @@ void SocketPeer::awaitTick() {
   timer_.async_wait(then(&SocketPeer::onTick));
 }
 
-// Silence is counted in ticks, so that a loop that was held up makes none, and the time in which
-// the engine itself reads nothing, while it checks a value, doesn't count.
+// Silence and stalls are counted in ticks, so that a loop that was held up makes none. The time in
+// which the engine itself reads nothing, while it checks a value, isn't silence; a stall is time in
+// which bytes wait for the socket and it takes none.
 void SocketPeer::onTick() {
   ++ticks_;
   input_.onTick();
   silentTicks_ = std::exchange(hasReceivedSinceTick_, false) || isWaiting() ? 0 : silentTicks_ + 1;
   if (silentTicks_ >= kSilentTicks) return fail();
+  const bool hasSent = std::exchange(hasSentSinceTick_, false);
+  stalledTicks_ = awaitsRoom_ && !hasSent ? stalledTicks_ + 1 : 0;
+  if (stalledTicks_ >= kStalledTicks) return fail();
   if (!hasGreeted()) {
     if (ticks_ >= kGreetingTicks) return fail();
-  } else if (!std::exchange(hasSentSinceTick_, false) && !awaitsRoom_) {
+  } else if (!hasSent && !awaitsRoom_) {
     output().trim();
     output().addAtOnce(wire::Heartbeat());
   }

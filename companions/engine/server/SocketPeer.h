@@ -38,6 +38,7 @@ class SocketPeer final : public Peer {
   Input input_;
   uint64_t ticks_ = 0;
   uint64_t silentTicks_ = 0;
+  uint64_t stalledTicks_ = 0;
   bool hasSentSinceTick_ = false;
   bool hasReceivedSinceTick_ = false;
   bool awaitsRoom_ = false;

@@ -11,6 +11,9 @@ namespace kq::wire {
 constexpr std::chrono::seconds kHeartbeatInterval{1};
 constexpr int kMissedHeartbeatLimit = 6;
 constexpr std::chrono::seconds kClientSilenceLimit{10};
+// An engine also takes a client for gone whose connection has taken no byte for so long while the
+// engine has more to send it, so that one which stops reading can't hold on to what it was sent.
+constexpr std::chrono::seconds kClientStallLimit{10};
 
 // The engines' TCP port: HOSKEL_PORT, else 6399. Throws std::invalid_argument for a setting that is
 // no port.
