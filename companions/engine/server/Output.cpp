@@ -44,6 +44,11 @@ void Output::addListing(std::list<ListingEntry> entries, wire::Fault fault) {
   listingEnd_ = fault;
 }
 
+void Output::forget(wire::ItemId item) {
+  backlog_.forget(item);
+  if (tailItem_ == item) tailItem_.reset();
+}
+
 std::array<std::span<const uint8_t>, 2> Output::next() {
   refillBatch();
   return {batch_.bytes(), tail_.bytes().subspan(tailSent_)};
@@ -107,8 +112,8 @@ void Output::batchUpdate(wire::ItemId item, wire::Epoch epoch, const Value& valu
 
 void Output::hold(Backlog::Notice notice) {
   backlog_.push(std::move(notice));
-  // The tail can't be dropped any more, but it counts as soon as it is no longer the newest.
-  const size_t tailCost = tailItem_ && backlog_.hasUpdateOf(*tailItem_) ? tail_.size() : 0;
+  const bool tailIsNewest = tailItem_ && !backlog_.hasUpdateOf(*tailItem_);
+  const size_t tailCost = tailIsNewest ? 0 : tail_.size();
   backlog_.shed(kBacklogLimit - std::min(tailCost, kBacklogLimit));
   if (backlog_.surplus() > kBacklogLimit) throw OverLimit("too many unread statuses");
 }

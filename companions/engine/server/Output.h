@@ -28,7 +28,8 @@ class Output {
     Value value;
   };
 
-  // What a peer may cost beyond the newest value of each of its items.
+  // What a peer may cost beyond the newest value of each of its items. A value that is being sent
+  // counts against it once outdated, but may exceed it, since it can't be dropped half way.
   static constexpr size_t kLimit = 32 << 20;
 
   void addUpdate(wire::ItemId item, wire::Epoch epoch, const Sample& sample);
@@ -43,7 +44,7 @@ class Output {
   void addAtOnce(const Message& message) {
     wire::Append(batch_, message);
   }
-  void forget(wire::ItemId item) { backlog_.forget(item); }
+  void forget(wire::ItemId item);
 
   bool hasListing() const { return listingEnd_.has_value(); }
 
@@ -63,10 +64,12 @@ class Output {
   void hold(Backlog::Notice notice);
 
   wire::ByteQueue batch_;
-  // A large value that completes the batch's last message, and is sent from where it lies.
+  // A large value that completes the batch's last message, and is sent from where it lies. Once
+  // begun it must be sent whole, however outdated, so it counts against the limit as soon as it may
+  // be no item's newest value: the item had a later Update or was closed, or the value was listed.
   Value tail_;
   size_t tailSent_ = 0;
-  std::optional<wire::ItemId> tailItem_;
+  std::optional<wire::ItemId> tailItem_;  // None once the tail may be no item's newest.
 
   Backlog backlog_;
   std::deque<wire::WritesDone> writeOutcomes_;

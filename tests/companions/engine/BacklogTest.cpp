@@ -89,6 +89,15 @@ TEST(Output, ALargeValueUnderWayCountsOnlyOnceItIsOutdated) {
   }
 }
 
+// Once its item is closed, it is nobody's newest value.
+TEST(Output, ALargeValueUnderWayCountsOnceItsItemIsClosed) {
+  Output output;
+  output.addUpdate(1, 0, SampleOf('L', Output::kLimit));
+  output.forget(1);
+  for (const char mark : {'1', '2', '3'}) output.addUpdate(2, 0, SampleOf(mark));
+  EXPECT_EQ(Drain(output), "L3");
+}
+
 TEST(Output, WhatCannotBeDroppedIsBounded) {
   const auto flood = [](auto add) {
     Output output;
