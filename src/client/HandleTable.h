@@ -17,8 +17,11 @@ namespace kq::client {
 
 // The handles of one kind. A handle is the address of a slot that holds an Object and its lock.
 // Slots are never freed, so any pointer can be checked, and a disposal can race with any use. A
-// kind whose objects are only ever locked to be read or swapped, with nothing called and no other
-// lock taken meanwhile, may lock them with a SpinLock.
+// kind whose objects are only ever locked to be shared, swapped or read, with nothing copied,
+// allocated, freed or called and no other lock taken meanwhile, may lock them with a SpinLock.
+//
+// A change that is built from the object as it was takes the handle's writer's turn as well, and
+// builds with the slot's lock let go: see Writer.
 template <class Handle, class Object, uint32_t kTag, QRBError kInvalid,
           class SlotLock = vel::osdep::CriticalSection>
 class HandleTable {
@@ -26,28 +29,65 @@ class HandleTable {
     // kTag while the handle is valid. Set without the lock by `add`, which publishes the object
     // with it, since nobody else can be using a slot that is being given out; cleared under it.
     std::atomic<uint32_t> tag = 0;
+    // How many handles of this slot have ended, so that a Writer can tell its own handle from one
+    // that was given out here since. Guarded by lock.
+    uint64_t ends = 0;
     std::optional<Object> object;  // Guarded by lock, once the tag is set.
     SlotLock lock;
+    // A Writer's, for a whole change; taken before lock, and by nobody that only reads or ends
+    // the handle. It sleeps, as a change may copy a large value meanwhile.
+    std::mutex writing;
   };
   using Guard = std::lock_guard<SlotLock>;
 
  public:
   using Pool = SlotPool<Slot>;
+  class Writer;
 
   // The locking step: checks a handle, or throws kInvalid, and keeps all other threads from using
   // or disposing of it meanwhile. Hold no two of one kind at a time: they have no order.
   class Locked : vel::Noncopyable {
    public:
-    explicit Locked(Handle handle) : slot_(slotOf(handle)), guard_(slot_.lock) {
-      Require(slot_.tag.load(std::memory_order_acquire) == kTag, kInvalid);
-    }
+    explicit Locked(Handle handle) : Locked(slotOf(handle), nullptr) {}
+    ~Locked() { slot_.lock.unlock(); }
 
     Object& operator*() const { return *slot_.object; }
     Object* operator->() const { return &*slot_.object; }
 
    private:
+    friend class Writer;
+
+    // With `ends`, the handle must also be the one that was there when it was counted. The
+    // lock is let go before anything is thrown, as throwing allocates.
+    Locked(Slot& slot, const uint64_t* ends) : slot_(slot) {
+      slot_.lock.lock();
+      if (slot_.tag.load(std::memory_order_acquire) == kTag && (!ends || *ends == slot_.ends))
+        return;
+      slot_.lock.unlock();
+      throw kInvalid;
+    }
+
     Slot& slot_;
-    Guard guard_;
+  };
+
+  // The turn of one writer of a handle, for a change that is built from the object as it is: a
+  // copy is taken under lock(), the change is made to it with no lock but the turn, and stored
+  // under lock() again. So writers of one handle take turns, and lose none of each other's changes,
+  // while its readers and its disposal wait for none of them. Hold no two turns, and lock no other
+  // handle while holding one; lock() throws kInvalid once the handle has ended, even if the slot
+  // has been given out again.
+  class Writer : vel::Noncopyable {
+   public:
+    explicit Writer(Handle handle) : slot_(slotOf(handle)), turn_(slot_.writing) {
+      ends_ = Locked(slot_, nullptr).slot_.ends;
+    }
+
+    Locked lock() const { return Locked(slot_, &ends_); }
+
+   private:
+    Slot& slot_;
+    const std::lock_guard<std::mutex> turn_;
+    uint64_t ends_ = 0;
   };
 
   // A new handle, which is disposed of again unless it is released to the caller.
@@ -80,8 +120,8 @@ class HandleTable {
     return reinterpret_cast<Handle>(&slot);
   }
 
-  // Waits for a use in progress and ends the handle. Of two threads, one gets the object and the
-  // other kInvalid.
+  // Waits for a use in progress, but for no Writer's turn, and ends the handle. Of two threads, one
+  // gets the object and the other kInvalid.
   static Object take(Handle handle) {
     std::optional<Object> object = tryTake(handle);
     Require(object.has_value(), kInvalid);
@@ -113,6 +153,7 @@ class HandleTable {
       const Guard guard(slot->lock);
       if (slot->tag.load(std::memory_order_acquire) != kTag) return object;
       slot->tag.store(0, std::memory_order_relaxed);
+      ++slot->ends;
       object.swap(slot->object);
     }
     pool().recycle(*slot);
