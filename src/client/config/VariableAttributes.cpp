@@ -146,7 +146,8 @@ void SetVariableAttributeEntry(VarData& dictionary, QRBVariableAttribute attribu
       break;
     case QRBVariableInitialValue:
       if (QRBData data = va_arg(arguments, QRBData)) {
-        dictionary.insert(VarData(tag::kValue), CheckDataHandle(data)->value());
+        const VarData value = CheckDataHandle(data)->value();
+        dictionary.insert(VarData(tag::kValue), value);
       } else {
         dictionary.erase(VarData(tag::kValue));
       }

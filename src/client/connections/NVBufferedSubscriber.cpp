@@ -41,7 +41,8 @@ NVBufferedSubscriber::Taken NVBufferedSubscriber::getFromBuffer() {
   } else if (!wasPending) {
     status = QRBBufferStaleValue;
   }
-  *CheckDataHandle(handle.get()) = std::move(reading.data);
+  // What the new handle held is let go after its lock.
+  std::swap(*CheckDataHandle(handle.get()), reading.data);
   return {handle.release(), status};
 }
 

@@ -1,5 +1,5 @@
 // The exports for the attributes of data. All but QRBGetDataAttribute refuse a bad argument without
-// starting the library.
+// starting the library. A change is made to a copy of the value, with the handle unlocked.
 
 #include "client/ExportFrame.h"
 #include "client/Names.h"
@@ -18,29 +18,30 @@ QRBError QRBSetDataAttribute(QRBData data, const char* name, QRBData value) {
   if (IsNullOrEmpty(name)) return QRBErrorInvalidArgument;
   return Export([&] {
     CheckDataHandle(data);
-    const VarData attribute = CheckDataHandle(value)->nestableValue();
-    CheckDataHandle(data)->setAttribute(name, attribute);
+    const VarData attribute = NestableValue(value);
+    ChangeData(data, [&](QuarnData& changed) { changed.setAttribute(name, attribute); });
   });
 }
 
 QRBError QRBDeleteDataAttribute(QRBData data, const char* name) {
   if (IsNullOrEmpty(name)) return QRBErrorInvalidArgument;
-  return Export([&] { CheckDataHandle(data)->deleteAttribute(name); });
+  return Export(
+      [&] { ChangeData(data, [&](QuarnData& changed) { changed.deleteAttribute(name); }); });
 }
 
 QRBError QRBCheckDataAttribute(QRBData data, const char* name, uint32_t* exists) {
   if (IsNullOrEmpty(name) || !exists) return QRBErrorInvalidArgument;
   *exists = 0;
-  return Export([&] { *exists = CheckDataHandle(data)->hasAttribute(name); });
+  return Export([&] { *exists = CopyOfData(data).hasAttribute(name); });
 }
 
 QRBError QRBGetNumberOfDataAttributes(QRBData data, uint64_t* count) {
   if (!count) return QRBErrorInvalidArgument;
   *count = 0;
-  return Export([&] { *count = CheckDataHandle(data)->attributeCount(); });
+  return Export([&] { *count = CopyOfData(data).attributeCount(); });
 }
 
 QRBError QRBGetDataAttributeNames(QRBData data, char** names, uint64_t capacity) {
   if (!names || capacity == 0) return QRBErrorInvalidArgument;
-  return Export([&] { CheckDataHandle(data)->attributeNames(names, capacity); });
+  return Export([&] { CopyOfData(data).attributeNames(names, capacity); });
 }

@@ -5,8 +5,11 @@
 #include "client/data/QuarnData.h"
 #include "hoskel.h"
 
-// How the data exports get at a handle. Values are built and taken apart with no handle locked, so
-// no thread ever holds two, and copying a large array holds up nobody.
+// How the data exports get at a handle. A handle's lock is held only to share its value, to swap
+// one in, or to read a fixed-size field: values are built, copied, taken apart and let go with it
+// let go, so no thread ever holds two, and copying a large array holds up none of its readers.
+// Writers of one handle take turns (DataHandles::Writer), so that none of them loses another's
+// change.
 namespace kq::client {
 
 // The data as it is now. It shares the value, which is never changed in place.
@@ -21,13 +24,25 @@ void CreateData(QRBData* handle, Fill fill) {
   *handle = DataHandles::add(std::move(data));
 }
 
-// The same, but the value replaces that of a handle.
+// The same, but the value replaces that of a handle. `fill` may lock other handles, so it runs
+// before this writer's turn; the value that is replaced is let go after it.
 template <class Fill>
 void SetData(QRBData handle, Fill fill) {
   CheckDataHandle(handle);
   QuarnData data;
   fill(data);
-  CheckDataHandle(handle)->swapValue(data);
+  const DataHandles::Writer writer(handle);
+  writer.lock()->swapValue(data);
+}
+
+// `change` alters a copy of the data as it is, in this writer's turn, and the handle takes its
+// value; it must lock no handle. The value that is replaced is let go with the handle unlocked.
+template <class Change>
+void ChangeData(QRBData handle, Change change) {
+  const DataHandles::Writer writer(handle);
+  QuarnData data = writer.lock()->clone();
+  change(data);
+  writer.lock()->swapValue(data);
 }
 
 }  // namespace kq::client

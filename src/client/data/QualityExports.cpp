@@ -20,9 +20,9 @@ template <class Item, class Getter>
 QRBError GetItem(QRBData data, Present::Flag flag, Getter getter, Item* item) {
   return Export([&] {
     Require(item);
-    const DataHandles::Locked locked = CheckDataHandle(data);
-    *item = ((*locked).*getter)();
-    return locked->has(flag) ? QRBSuccess : QRBNotPresent;
+    const QuarnData fields = CheckDataHandle(data)->withoutValue();
+    *item = (fields.*getter)();
+    return fields.has(flag) ? QRBSuccess : QRBNotPresent;
   });
 }
 

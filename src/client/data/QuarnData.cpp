@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "client/CallerMemory.h"
+#include "client/data/DataExport.h"
 #include "client/data/DataTypes.h"
 #include "kq/vel/TimeUnits.h"
 #include "kq/vel/flex/FlexData.h"
@@ -16,6 +17,13 @@ uint64_t QuarnData::utcTimestamp() const {
 VarData QuarnData::nestableValue() {
   EnsureFlexDataValue(value_, /*allowEmpty=*/false);
   return value_;
+}
+
+VarData NestableValue(QRBData handle) {
+  VarData value = CheckDataHandle(handle)->value();
+  if (value.is(VarDataType::FlexData)) return value;
+  ChangeData(handle, [&](QuarnData& data) { value = data.nestableValue(); });
+  return value;
 }
 
 void NewDataHandles(vel::Vector<vel::FlexData> values, QRBData* handles) {

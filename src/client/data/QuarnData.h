@@ -33,6 +33,16 @@ class QuarnData {
   }
 
   QuarnData clone() const noexcept { return *this; }
+  // The quality, server error and timestamp, and whether each is present, with a Null value: no
+  // more than fixed-size fields are copied.
+  QuarnData withoutValue() const noexcept {
+    QuarnData fields;
+    fields.quality_ = quality_;
+    fields.timestamp_ = timestamp_;
+    fields.serverError_ = serverError_;
+    fields.present_ = present_;
+    return fields;
+  }
 
   // Overwrites every field. One that isn't present, or is null, becomes Null, 0 or no time.
   void set(uint32_t present, const VarData* value, uint64_t quality, uint32_t serverError,
@@ -54,7 +64,8 @@ class QuarnData {
 
   // Trades values, and nothing else.
   void swapValue(QuarnData& other) noexcept { value_.swap(other.value_); }
-  // Makes the value a FlexData, as one that goes into another must be, and shares it.
+  // Makes the value a FlexData, as one that goes into another must be, and shares it. For the
+  // value of a handle, see NestableValue.
   VarData nestableValue();
 
   void setScalar(QRBDataType type, va_list arguments);
@@ -83,7 +94,7 @@ class QuarnData {
   void getWaveforms(uint64_t count, QRBDataType type, const uint64_t* capacities,
                     void* const* samples, QRBAbsTime* t0s, double* dts, QRBData* attributes) const;
 
-  // `attribute` is some handle's nestableValue().
+  // `attribute` is some handle's NestableValue().
   void setAttribute(const char* name, const VarData& attribute);
   QuarnData getAttribute(const char* name) const;
   bool hasAttribute(const char* name) const;
@@ -106,12 +117,15 @@ class QuarnData {
 };
 
 // Values are built and taken apart with no handle locked, so a data handle is locked only to share
-// or swap its value, or to read a field.
+// or swap its value, or to read a field: see DataExport.h.
 using DataHandles =
     HandleTable<QRBData, QuarnData, kDataTag, QRBErrorInvalidDataHandle, vel::osdep::SpinLock>;
 
 // The data, locked for as long as the result lives.
 inline DataHandles::Locked CheckDataHandle(QRBData handle) { return DataHandles::Locked(handle); }
+
+// The handle's value, made a FlexData in the handle first where it is not one yet.
+VarData NestableValue(QRBData handle);
 
 // Each stores all that it is to, or nothing.
 void NewDataHandles(vel::Vector<vel::FlexData> values, QRBData* handles);

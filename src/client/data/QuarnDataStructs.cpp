@@ -23,7 +23,7 @@ uint16_t StructFieldCount(const VarData& value) {
 void QuarnData::setStruct(const QRBData* fields, uint64_t count) {
   vel::Vector<FlexData> elements;
   for (QRBData field : std::span(fields, count)) {
-    const VarData element = CheckDataHandle(field)->nestableValue();
+    const VarData element = NestableValue(field);
     elements.push_back(*element.asFlexData());
   }
   value_ = VarData(FlexData(elements));

@@ -36,7 +36,7 @@ QRBAbsTime ForCaller(const AbsTime& time) { return {.fraction = time.low, .secon
 // Empty without a handle.
 FlexData AttributesIn(QRBData handle) {
   if (!handle) return {};
-  const VarData attributes = CheckDataHandle(handle)->nestableValue();
+  const VarData attributes = NestableValue(handle);
   return *attributes.asFlexData();
 }
 

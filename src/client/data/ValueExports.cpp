@@ -12,9 +12,9 @@ QRBError QRBDisposeData(QRBData data) {
 
 QRBError QRBGetDataType(QRBData data, QRBDataType* type, uint32_t* dimensionCount) {
   return Export([&] {
-    const DataHandles::Locked locked = CheckDataHandle(data);
-    if (type) *type = GetDataType(locked->value());
-    if (dimensionCount) *dimensionCount = GetDimensionCount(locked->value());
+    const QuarnData copy = CopyOfData(data);
+    if (type) *type = GetDataType(copy.value());
+    if (dimensionCount) *dimensionCount = GetDimensionCount(copy.value());
   });
 }
 
@@ -42,13 +42,15 @@ QRBError QRBSetScalarDataValue(QRBData data, QRBDataType type, ...) {
 }
 
 QRBError QRBSetScalarDataValueV(QRBData data, QRBDataType type, va_list arguments) {
-  return Export([&] { CheckDataHandle(data)->setScalar(type, arguments); });
+  // Of type Empty, the value stays as it is.
+  return Export(
+      [&] { ChangeData(data, [&](QuarnData& changed) { changed.setScalar(type, arguments); }); });
 }
 
 QRBError QRBGetScalarDataValue(QRBData data, QRBDataType type, void* value) {
   return Export([&] {
     Require(value);
-    CheckDataHandle(data)->getScalar(type, value);
+    CopyOfData(data).getScalar(type, value);
   });
 }
 
@@ -74,7 +76,7 @@ QRBError QRBSetArrayDataValue(QRBData data, QRBDataType type, const void* elemen
 QRBError QRBGetArrayDataDimensions(QRBData data, uint64_t dimensionCount, uint64_t* sizes) {
   return Export([&] {
     Require(sizes);
-    CheckDataHandle(data)->dimensions(dimensionCount, sizes);
+    CopyOfData(data).dimensions(dimensionCount, sizes);
   });
 }
 
@@ -102,7 +104,7 @@ QRBError QRBSetStructDataValue(QRBData data, const QRBData* fields, uint64_t cou
 QRBError QRBGetNumberOfStructFields(QRBData data, uint16_t* count) {
   return Export([&] {
     Require(count);
-    *count = CheckDataHandle(data)->structFieldCount();
+    *count = CopyOfData(data).structFieldCount();
   });
 }
 

@@ -6,7 +6,7 @@ using namespace kq::client;
 QRBError QRBGetDataWaveformState(QRBData data, QRBWaveformState* state) {
   return Export([&] {
     Require(state);
-    *state = CheckDataHandle(data)->waveformState();
+    *state = CopyOfData(data).waveformState();
   });
 }
 
@@ -35,7 +35,7 @@ QRBError QRBSetWaveformDataValue(QRBData data, QRBDataType type, uint64_t sample
 QRBError QRBGetWaveformDataInfo(QRBData data, QRBDataType* type, uint64_t* sampleCount) {
   return Export([&] {
     Require(type && sampleCount);
-    CheckDataHandle(data)->waveformInfo(*type, *sampleCount);
+    CopyOfData(data).waveformInfo(*type, *sampleCount);
   });
 }
 
@@ -74,14 +74,14 @@ QRBError QRBSetWaveformsDataValue(QRBData data, uint64_t count, QRBDataType type
 QRBError QRBGetWaveformsDataInfo(QRBData data, uint64_t* count, QRBDataType* type) {
   return Export([&] {
     Require(count && type);
-    CheckDataHandle(data)->waveformsInfo(*count, *type);
+    CopyOfData(data).waveformsInfo(*count, *type);
   });
 }
 
 QRBError QRBGetWaveformsDataCounts(QRBData data, uint64_t count, uint64_t* sampleCounts) {
   return Export([&] {
     Require(count != 0 && sampleCounts);
-    CheckDataHandle(data)->waveformsCounts(count, sampleCounts);
+    CopyOfData(data).waveformsCounts(count, sampleCounts);
   });
 }
 
