@@ -1,12 +1,16 @@
 // What data handles cost through the API. An array is copied once on its way in and once on its way
 // out, so "vs_memcpy" should be about 2.
 
+#include <algorithm>
+#include <chrono>
+#include <thread>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 
 #include "AgainstMemcpy.h"
 #include "Must.h"
+#include "Timing.h"
 #include "hoskel.h"
 
 namespace kq {
@@ -41,6 +45,48 @@ void DataArrayLife(benchmark::State& state) {
   });
 }
 BENCHMARK(DataArrayLife)->UseManualTime();
+
+// Readers that each ask for a handle's quality once a millisecond, beside a writer that keeps
+// setting an attribute on the handle's array of 122 MiB, which copies it. "worst_read_vs_write" is
+// the longest read against the mean time of a write, and should be far below 1: no reader waits for
+// a copy.
+void DataReadsBesideAWriter(benchmark::State& state) {
+  constexpr uint64_t kCount = (uint64_t{122} << 20) / sizeof(double);
+  constexpr size_t kReaders = 8;
+  QRBData data = nullptr;
+  QRBData attribute = nullptr;
+  {
+    const std::vector<double> numbers(kCount, 0.5);
+    Must(QRBCreateArrayDataValue(&data, QRBTypeDouble, numbers.data(), 1, &kCount));
+  }
+  Must(QRBCreateScalarDataValue(&attribute, QRBTypeInt64, int64_t{1}));
+
+  std::vector<double> worstReads(kReaders);  // Each reader's own, until it is joined.
+  std::vector<std::jthread> readers;
+  for (double& worst : worstReads) {
+    readers.emplace_back([&data, &worst](const std::stop_token& stop) {
+      for (auto next = std::chrono::steady_clock::now(); !stop.stop_requested();) {
+        std::this_thread::sleep_until(next += std::chrono::milliseconds(1));
+        QRBQuality quality = 0;
+        worst = std::max(worst, bench::SecondsFor([&] { QRBGetDataQuality(data, &quality); }));
+      }
+    });
+  }
+  double writing = 0;
+  for ([[maybe_unused]] auto turn : state)
+    writing += bench::SecondsFor([&] { Must(QRBSetDataAttribute(data, "a", attribute)); });
+  for (std::jthread& reader : readers) reader.request_stop();
+  readers.clear();
+
+  const double write = writing / static_cast<double>(state.iterations());
+  const double worstRead = *std::max_element(worstReads.begin(), worstReads.end());
+  state.counters["write_ms"] = write * 1e3;
+  state.counters["worst_read_ms"] = worstRead * 1e3;
+  state.counters["worst_read_vs_write"] = worstRead / write;
+  Must(QRBDisposeData(attribute));
+  Must(QRBDisposeData(data));
+}
+BENCHMARK(DataReadsBesideAWriter)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace kq
