@@ -1,3 +1,8 @@
+#include <latch>
+#include <string>
+#include <thread>
+#include <vector>
+
 #include "client/data/DataTest.h"
 
 namespace kq::test {
@@ -68,6 +73,38 @@ TEST_F(DataAttributes, NamesTakeOnlyTheEntriesThatTheyNeed) {
   EXPECT_EQ(names[2], untouched);
   QRBFreeMemory(names[0]);
   QRBFreeMemory(names[1]);
+}
+
+// Each change copies the value with the handle unlocked, which two writers may do at once.
+TEST_F(DataAttributes, WritersOfOneHandleKeepEachOthersChanges) {
+  const std::vector<double> numbers(1 << 18, 0.5);
+  QRBData data = array(QRBTypeDouble, numbers.data(), {numbers.size()});
+  QRBData value = scalar(QRBTypeInt64, int64_t{1});
+  constexpr int kEach = 40;
+  std::latch start(2);
+  const auto write = [&](char prefix) {
+    start.arrive_and_wait();
+    for (int i = 0; i < kEach; ++i) {
+      const std::string name = prefix + std::to_string(i);
+      ASSERT_EQ(QRBSetDataAttribute(data, name.c_str(), value), QRBSuccess);
+    }
+    for (int i = 0; i < kEach; i += 2) {
+      const std::string name = prefix + std::to_string(i);
+      ASSERT_EQ(QRBDeleteDataAttribute(data, name.c_str()), QRBSuccess);
+    }
+  };
+  {
+    const std::jthread first(write, 'a');
+    const std::jthread second(write, 'b');
+  }
+  uint64_t count = 0;
+  EXPECT_EQ(QRBGetNumberOfDataAttributes(data, &count), QRBSuccess);
+  EXPECT_EQ(count, uint64_t{kEach});
+  for (const char* name : {"a1", "b1", "a39", "b39"}) {
+    uint32_t exists = 0;
+    EXPECT_EQ(QRBCheckDataAttribute(data, name, &exists), QRBSuccess);
+    EXPECT_EQ(exists, 1U) << name;
+  }
 }
 
 }  // namespace

@@ -54,6 +54,18 @@ std::atomic<std::thread::id> caller;
 Refusal refusal;         // Owned by the caller.
 uint32_t requested = 0;  // Owned by the caller.
 
+std::atomic<std::thread::id> probed;
+std::function<void(size_t)>* probe = nullptr;  // Set while nobody is probed.
+bool probing = false;                          // Owned by the probed thread.
+
+// The probe doesn't see its own allocations, nor what it frees.
+void Probe(size_t size) noexcept {
+  if (probed.load() != std::this_thread::get_id() || probing) return;
+  probing = true;
+  (*probe)(size);
+  probing = false;
+}
+
 void EnsureHooks() { [[maybe_unused]] static const bool done = (allocation::InstallHooks(), true); }
 
 bool IsCaller() { return caller.load() == std::this_thread::get_id(); }
@@ -80,6 +92,7 @@ bool RunRefusing(const AllocationTrial& trial, Refusal which) {
 }  // namespace
 
 bool allocation::MayAllocate(size_t size) noexcept {
+  Probe(size);
   if (size >= kLargeBlock && largeBlockRefusals != 0) return false;
   if (!IsCaller()) return true;
   const uint32_t index = requested++;
@@ -90,7 +103,10 @@ void allocation::NoteAllocated(void* block) noexcept {
   if (block && IsCaller()) ledger.add(block);
 }
 
-void allocation::NoteFreed(void* block) noexcept { ledger.remove(block); }
+void allocation::NoteFreed(void* block) noexcept {
+  if (block) Probe(0);
+  ledger.remove(block);
+}
 
 void FailEachAllocation(const AllocationTrial& trial) {
   EnsureHooks();
@@ -111,5 +127,13 @@ LargeBlockRefusal::LargeBlockRefusal() {
 }
 
 LargeBlockRefusal::~LargeBlockRefusal() { --largeBlockRefusals; }
+
+AllocationProbe::AllocationProbe(std::function<void(size_t)> before) : before_(std::move(before)) {
+  EnsureHooks();
+  probe = &before_;
+  probed = std::this_thread::get_id();
+}
+
+AllocationProbe::~AllocationProbe() { probed = std::thread::id(); }
 
 }  // namespace kq::test

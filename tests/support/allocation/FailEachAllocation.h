@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 
@@ -30,6 +31,19 @@ class LargeBlockRefusal {
   LargeBlockRefusal();
   LargeBlockRefusal(const LargeBlockRefusal&) = delete;
   ~LargeBlockRefusal();
+};
+
+// While one lives, each allocation and each free that its thread makes, in whichever module, first
+// calls `before` with the size asked for, or 0 for a free. `before` must not allocate; what it
+// frees is not shown to it. One at a time.
+class AllocationProbe {
+ public:
+  explicit AllocationProbe(std::function<void(size_t size)> before);
+  AllocationProbe(const AllocationProbe&) = delete;
+  ~AllocationProbe();
+
+ private:
+  std::function<void(size_t)> before_;
 };
 
 }  // namespace kq::test
