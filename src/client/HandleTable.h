@@ -18,7 +18,7 @@ namespace kq::client {
 // The handles of one kind. A handle is the address of a slot that holds an Object and its lock.
 // Slots are never freed, so any pointer can be checked, and a disposal can race with any use. A
 // kind whose objects are only ever locked to be shared, swapped or read, with nothing copied,
-// allocated, freed or called and no other lock taken meanwhile, may lock them with a SpinLock.
+// allocated, freed or called and no other lock taken meanwhile, may lock them with a BriefLock.
 //
 // A change that is built from the object as it was takes the handle's writer's turn as well, and
 // builds with the slot's lock let go: see Writer.

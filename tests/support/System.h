@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <thread>
 
 // What tests need of the operating system, beyond what the library does.
 namespace kq::test {
@@ -34,6 +35,17 @@ std::optional<uint64_t> HeapBytesInUse();
 std::filesystem::path ThisProgram();
 // A program that was built beside this one.
 std::filesystem::path BuiltProgram(const std::string& name);
+
+// How threads share a processor, for tests of locks. Each is false where the system, or this
+// process's rights, don't allow it, and always on Windows.
+//
+// Keeps a thread on one processor, the same for every thread: the last that this process may use.
+bool KeepOnOneProcessor(std::thread::native_handle_type thread);
+// Runs a thread ahead of all threads of a lower priority and of all ordinary ones, until it waits:
+// first in, first out, at a fixed priority from 1 up.
+bool RunFirstInFirstOut(std::thread::native_handle_type thread, int priority);
+// Gives a thread back the ordinary scheduling, under which threads take turns.
+bool RunTakingTurns(std::thread::native_handle_type thread);
 
 // Gives this process, and those that it starts, a machine on which Hoskel has never run, with its
 // state in `folder`.

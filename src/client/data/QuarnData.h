@@ -119,7 +119,7 @@ class QuarnData {
 // Values are built and taken apart with no handle locked, so a data handle is locked only to share
 // or swap its value, or to read a field: see DataExport.h.
 using DataHandles =
-    HandleTable<QRBData, QuarnData, kDataTag, QRBErrorInvalidDataHandle, vel::osdep::SpinLock>;
+    HandleTable<QRBData, QuarnData, kDataTag, QRBErrorInvalidDataHandle, vel::osdep::BriefLock>;
 
 // The data, locked for as long as the result lives.
 inline DataHandles::Locked CheckDataHandle(QRBData handle) { return DataHandles::Locked(handle); }

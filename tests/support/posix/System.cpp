@@ -1,7 +1,9 @@
 #include "support/System.h"
 
 #include <grp.h>
+#include <pthread.h>
 #include <pwd.h>
+#include <sched.h>
 #include <sys/resource.h>
 #include <unistd.h>
 #if defined(__GLIBC__)
@@ -95,6 +97,28 @@ std::filesystem::path ThisProgram() { return std::filesystem::read_symlink("/pro
 
 std::filesystem::path BuiltProgram(const std::string& name) {
   return ThisProgram().replace_filename(name);
+}
+
+bool KeepOnOneProcessor(std::thread::native_handle_type thread) {
+  cpu_set_t allowed;
+  if (sched_getaffinity(0, sizeof allowed, &allowed) != 0) return false;
+  int last = CPU_SETSIZE - 1;
+  while (last >= 0 && !CPU_ISSET(last, &allowed)) --last;
+  if (last < 0) return false;
+  cpu_set_t one;
+  CPU_ZERO(&one);
+  CPU_SET(last, &one);
+  return pthread_setaffinity_np(thread, sizeof one, &one) == 0;
+}
+
+bool RunFirstInFirstOut(std::thread::native_handle_type thread, int priority) {
+  const sched_param parameters{.sched_priority = priority};
+  return pthread_setschedparam(thread, SCHED_FIFO, &parameters) == 0;
+}
+
+bool RunTakingTurns(std::thread::native_handle_type thread) {
+  const sched_param parameters{.sched_priority = 0};
+  return pthread_setschedparam(thread, SCHED_OTHER, &parameters) == 0;
 }
 
 void EnterScratchMachine(const std::filesystem::path& folder) {

@@ -44,6 +44,12 @@ std::optional<uint64_t> ResidentBytes(int) { return std::nullopt; }
 
 std::optional<uint64_t> HeapBytesInUse() { return std::nullopt; }
 
+bool KeepOnOneProcessor(std::thread::native_handle_type) { return false; }
+
+bool RunFirstInFirstOut(std::thread::native_handle_type, int) { return false; }
+
+bool RunTakingTurns(std::thread::native_handle_type) { return false; }
+
 std::filesystem::path ThisProgram() {
   wchar_t path[MAX_PATH];
   GetModuleFileNameW(nullptr, path, MAX_PATH);
