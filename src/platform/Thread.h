@@ -9,6 +9,8 @@ namespace kq::platform {
 uint32_t CurrentThreadId() noexcept;
 uint32_t CurrentProcessId() noexcept;
 
+// 0 only lets another thread that is ready run first, and is no way to wait: a thread of a higher
+// priority goes on at once.
 void SleepFor(uint32_t milliseconds) noexcept;
 
 // Milliseconds on a clock that is never set. It wraps after 49 days, so only differences count.
