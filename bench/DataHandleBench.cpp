@@ -2,7 +2,9 @@
 // out, so "vs_memcpy" should be about 2.
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <latch>
 #include <thread>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "Must.h"
 #include "Timing.h"
 #include "hoskel.h"
+#include "support/System.h"
 
 namespace kq {
 namespace {
@@ -87,6 +90,63 @@ void DataReadsBesideAWriter(benchmark::State& state) {
   Must(QRBDisposeData(data));
 }
 BENCHMARK(DataReadsBesideAWriter)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Little more than taking and letting go of the handle's lock, free.
+void DataGetQuality(benchmark::State& state) {
+  QRBData data = nullptr;
+  Must(QRBCreateScalarDataValue(&data, QRBTypeDouble, 0.5));
+  for ([[maybe_unused]] auto turn : state) {
+    QRBQuality quality = 0;
+    QRBGetDataQuality(data, &quality);
+    benchmark::DoNotOptimize(quality);
+  }
+  Must(QRBDisposeData(data));
+}
+BENCHMARK(DataGetQuality);
+
+// How long a reader that wakes every 100 us waits for a handle that four busy readers share with
+// it, all on one processor at the ordinary priority. A waiter that only yields can keep the holder,
+// which the waking one has just put off the processor, from running for whole time slices.
+void DataSharedOnOneProcessor(benchmark::State& state) {
+  constexpr int kBusyReaders = 4;
+  constexpr auto kWakeInterval = std::chrono::microseconds(100);
+  constexpr auto kRoundTime = std::chrono::seconds(2);
+
+  QRBData data = nullptr;
+  Must(QRBCreateScalarDataValue(&data, QRBTypeDouble, 0.5));
+  std::vector<double> waits;
+  for ([[maybe_unused]] auto round : state) {
+    std::atomic<bool> stop = false;
+    std::latch pinned(1);
+    std::vector<std::jthread> readers;
+    for (int reader = 0; reader < kBusyReaders; ++reader) {
+      readers.emplace_back([&] {
+        pinned.wait();
+        for (QRBQuality quality = 0; !stop;) QRBGetDataQuality(data, &quality);
+      });
+    }
+    std::jthread waking([&] {
+      pinned.wait();
+      const auto end = std::chrono::steady_clock::now() + kRoundTime;
+      for (QRBQuality quality = 0; std::chrono::steady_clock::now() < end;) {
+        waits.push_back(bench::MicrosecondsFor([&] { QRBGetDataQuality(data, &quality); }));
+        std::this_thread::sleep_for(kWakeInterval);
+      }
+    });
+    readers.push_back(std::move(waking));
+    for (std::jthread& reader : readers) {
+      if (!test::KeepOnOneProcessor(reader.native_handle())) state.SkipWithError("can't pin");
+    }
+    pinned.count_down();
+    readers.back().join();
+    stop = true;
+  }
+  Must(QRBDisposeData(data));
+  state.counters["waking_reads"] = static_cast<double>(waits.size());
+  state.counters["median_us"] = bench::Median(waits);
+  state.counters["worst_us"] = *std::max_element(waits.begin(), waits.end());
+}
+BENCHMARK(DataSharedOnOneProcessor)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace kq

@@ -3,14 +3,16 @@
 
 #include <benchmark/benchmark.h>
 
+#include "kq/vel/osdep/BriefLocks.h"
 #include "kq/vel/osdep/CriticalSection.h"
 
 namespace {
 
+using kq::vel::osdep::BriefLock;
 using kq::vel::osdep::CriticalSection;
 
-// Every exported call takes two locks that are nearly always free. The standard library's
-// recursive mutex is the yardstick.
+// Every exported call takes two locks that are nearly always free, and a call on a data handle a
+// third, its BriefLock. The standard library's mutexes are the yardsticks.
 template <class Lock>
 void TakeFreeLock(benchmark::State& state) {
   // The C library does without atomic operations until a second thread has existed.
@@ -24,5 +26,7 @@ void TakeFreeLock(benchmark::State& state) {
 
 BENCHMARK_TEMPLATE(TakeFreeLock, std::recursive_mutex);
 BENCHMARK_TEMPLATE(TakeFreeLock, CriticalSection);
+BENCHMARK_TEMPLATE(TakeFreeLock, std::mutex);
+BENCHMARK_TEMPLATE(TakeFreeLock, BriefLock);
 
 }  // namespace
