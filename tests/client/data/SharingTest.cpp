@@ -21,6 +21,7 @@ TEST_F(DataHandleSharing, ThreadsOfFixedPrioritiesOnOneProcessorBothGoOn) {
   constexpr auto kTestTime = 3s;
   constexpr auto kWatchInterval = 500ms;
   constexpr auto kWakeInterval = 100us;
+  constexpr uint64_t kBusyRoundsATurn = 1024;
 
   const QRBData data = received(Present::Quality, nullptr, QRBQualityGood, 0, nullptr);
   std::atomic<bool> stop = false;
@@ -34,9 +35,14 @@ TEST_F(DataHandleSharing, ThreadsOfFixedPrioritiesOnOneProcessorBothGoOn) {
 
   std::atomic<uint64_t> busyReads = 0;
   std::atomic<uint64_t> wakingReads = 0;
+  // Threads of one fixed priority take turns only where one lets the other go first, so this one
+  // does now and then, and another run of this test on the same processor still gets its share.
   std::jthread busy([&] {
     started.wait();
-    while (!stop) read(busyReads);
+    for (uint64_t round = 1; !stop; ++round) {
+      read(busyReads);
+      if (round % kBusyRoundsATurn == 0) std::this_thread::yield();
+    }
   });
   std::jthread waking([&] {
     started.wait();
