@@ -1,38 +1,105 @@
 #pragma once
 
+#include <algorithm>
 #include <chrono>
+#include <utility>
 
 // How the event loops of both ends wait for their next task.
 namespace kq::wire {
 
-// Waking a sleeping thread costs more than all that a value's way through either end does. So while
-// tasks come close together, a loop looks for the next one for a while before it sleeps; while they
-// come far apart, as when idle, it sleeps at once and costs nothing.
-class TaskPacing {
+// A loop that sleeps until its next task pays for the sleep and the wake-up, which on a machine of
+// virtual processors costs the sleeper and its waker about as much processor time as polling for
+// 15 µs does. One that polls pays for all the time until the task comes, and for nothing else. So
+// polling pays only for tasks that come sooner than that, and each loop learns from the gaps it
+// sees whether they do.
+//
+// The loop keeps a credit of polling time: each time it polls through a gap in its tasks, the sleep
+// that it saved is credited and the time it polled is charged, and a gap that outlasts kWakeCost
+// costs all of it, after which the loop sleeps. It polls through a gap only while it has credit. So
+// a stream of tasks a few microseconds apart is served without a sleep, while tasks that come
+// farther apart, as a steady stream of some ten thousand a second does, find the loop asleep and
+// cost it almost nothing between them.
+//
+// Where two loops answer each other, as in a ping-pong between programs, the gaps each sees are
+// short only while the other polls too. So a loop without credit polls for a trial of kTrialLength
+// at each multiple of its trial period on the machine's clock, which all loops read alike: their
+// trials meet, whatever periods they have come to. A trial that ends without credit doubles the
+// period, up to kRarestTrial; one that ends with credit resets it.
+//
+// `Clock` has a static `now()`, as the standard clocks do.
+template <class Clock = std::chrono::steady_clock>
+class BasicTaskPacing {
  public:
-  using Clock = std::chrono::steady_clock;
+  using Duration = typename Clock::duration;
 
-  // Longer than a round trip on one machine, and than the time in which a burst is gathered.
-  static constexpr std::chrono::microseconds kSpinTime{50};
+  // Polling for longer than this costs more than sleeping and being woken would.
+  static constexpr Duration kWakeCost = std::chrono::microseconds(15);
+  // What a run of short gaps saves up, so that a few long ones among them don't end the polling.
+  static constexpr Duration kMostCredit = 4 * kWakeCost;
+  // Long enough for a few round trips between sleeping loops.
+  static constexpr Duration kTrialLength = std::chrono::microseconds(500);
+  static constexpr Duration kFirstTrialPeriod = std::chrono::milliseconds(4);
+  static constexpr Duration kRarestTrial = std::chrono::milliseconds(64);
 
-  // Runs one task of `context` (an asio::io_context) if one comes, or returns without one. Its
-  // exceptions pass through.
+  // Runs one task of `context` (an asio::io_context, or what has its `poll_one` and `run_one`) if
+  // one comes, or returns without one. Its exceptions pass through.
   template <class Context>
   void runOne(Context& context) {
-    if (context.poll_one() != 0) return taskRan();
-    const Clock::time_point now = Clock::now();
-    if (now - lastTask_ < kSpinTime && lastTask_ - taskBefore_ < kSpinTime) return;
-    if (context.run_one() != 0) taskRan();
+    if (!isPolling_) {
+      context.run_one();
+      return afterSleep();
+    }
+    if (context.poll_one() != 0) return polledTask();
+    const typename Clock::time_point now = Clock::now();
+    if (!isIdle_) {
+      isIdle_ = true;
+      idleSince_ = now;
+    }
+    if (now - idleSince_ < kWakeCost) return;
+    windowRanOut(now);
+    context.run_one();
   }
 
  private:
-  void taskRan() {
-    taskBefore_ = lastTask_;
-    lastTask_ = Clock::now();
+  void polledTask() {
+    if (!std::exchange(isIdle_, false)) return;
+    // The task came while polling: the sleep it saved, less the time it took.
+    credit_ = std::min(credit_ + kWakeCost - (Clock::now() - idleSince_), kMostCredit);
   }
 
-  Clock::time_point lastTask_;
-  Clock::time_point taskBefore_;
+  void windowRanOut(typename Clock::time_point now) {
+    isIdle_ = false;
+    credit_ = std::max(credit_ - kWakeCost, Duration::zero());
+    const bool hasCredit = credit_ > Duration::zero();
+    if (isTrying_ && (hasCredit || now >= trialEnd_)) {
+      isTrying_ = false;
+      trialPeriod_ = hasCredit ? kFirstTrialPeriod : std::min(2 * trialPeriod_, kRarestTrial);
+    }
+    isPolling_ = hasCredit || isTrying_;
+  }
+
+  // A task that ran without polling, ready or awaited, may have ended a gap.
+  void afterSleep() {
+    const typename Clock::time_point now = Clock::now();
+    const Duration intoPeriod = now.time_since_epoch() % trialPeriod_;
+    if (intoPeriod >= kTrialLength) return;
+    isPolling_ = isTrying_ = true;
+    trialEnd_ = now - intoPeriod + kTrialLength;
+  }
+
+  // All of it belongs to the loop's thread.
+  Duration credit_{};
+  // Whether the loop polls before it sleeps: while it has credit, or tries.
+  bool isPolling_ = false;
+  // Whether it polls for a trial, until trialEnd_.
+  bool isTrying_ = false;
+  typename Clock::time_point trialEnd_;
+  Duration trialPeriod_ = kFirstTrialPeriod;
+  // Since the first poll that found nothing, while it polls through a gap.
+  bool isIdle_ = false;
+  typename Clock::time_point idleSince_;
 };
+
+using TaskPacing = BasicTaskPacing<>;
 
 }  // namespace kq::wire

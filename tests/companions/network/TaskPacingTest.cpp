@@ -1,0 +1,165 @@
+#include "network/wire/TaskPacing.h"
+
+#include <chrono>
+
+#include <gtest/gtest.h>
+
+namespace kq::wire {
+namespace {
+
+using namespace std::chrono_literals;
+
+// Time that moves only when the loop below polls or sleeps.
+struct FakeClock {
+  using duration = std::chrono::nanoseconds;
+  using rep = duration::rep;
+  using period = duration::period;
+  using time_point = std::chrono::time_point<FakeClock>;
+  static constexpr bool is_steady = true;
+
+  static time_point now() { return current; }
+
+  inline static time_point current;
+};
+
+using Pacing = BasicTaskPacing<FakeClock>;
+
+// Tasks that come `gap` apart, whatever the loop does, as a steady stream does. A poll takes
+// kPollTime; a sleep ends kWakeLatency after the task that ends it comes.
+class PacedTasks {
+ public:
+  static constexpr std::chrono::nanoseconds kPollTime = 250ns;
+  static constexpr std::chrono::nanoseconds kWakeLatency = 2us;
+
+  explicit PacedTasks(std::chrono::nanoseconds gap) : gap_(gap), next_(FakeClock::current) {}
+
+  void setGap(std::chrono::nanoseconds gap) { gap_ = gap; }
+
+  int poll_one() {
+    FakeClock::current += kPollTime;
+    if (FakeClock::current < next_) {
+      hasPolledInGap_ = true;
+      polledTime_ += kPollTime;
+      return 0;
+    }
+    return take();
+  }
+
+  int run_one() {
+    if (FakeClock::current < next_) {
+      ++sleeps_;
+      FakeClock::current = next_ + kWakeLatency;
+    }
+    return take();
+  }
+
+  // Runs the loop until `count` more tasks have run.
+  void serve(Pacing& pacing, int count) {
+    for (const int end = tasks_ + count; tasks_ < end;) pacing.runOne(*this);
+  }
+
+  int tasks() const { return tasks_; }
+  int sleeps() const { return sleeps_; }
+  // Of the gaps so far, those in which the loop polled at least once without finding a task.
+  int gapsPolled() const { return gapsPolled_; }
+  std::chrono::nanoseconds polledTime() const { return polledTime_; }
+
+ private:
+  int take() {
+    ++tasks_;
+    gapsPolled_ += hasPolledInGap_;
+    hasPolledInGap_ = false;
+    next_ += gap_;
+    return 1;
+  }
+
+  std::chrono::nanoseconds gap_;
+  FakeClock::time_point next_;
+  int tasks_ = 0;
+  int sleeps_ = 0;
+  int gapsPolled_ = 0;
+  bool hasPolledInGap_ = false;
+  std::chrono::nanoseconds polledTime_{};
+};
+
+class TaskPacingTest : public testing::Test {
+ protected:
+  // The clock's epoch begins a trial, as a loop may start in one.
+  void SetUp() override { FakeClock::current = FakeClock::time_point(); }
+};
+
+// Gaps well under what a sleep costs are polled through; longer ones are slept through, so that a
+// steady moderate stream costs a loop almost nothing between its tasks.
+TEST_F(TaskPacingTest, PollsThroughShortGapsAndSleepsThroughLongOnes) {
+  constexpr int kTasks = 4000;
+  struct Case {
+    std::chrono::nanoseconds gap;
+    bool polls;
+  } const cases[] = {
+      {500ns, true},                               // a stream flat out
+      {1us, true},    {5us, true},  {10us, true},  // a ping-pong between two polling loops
+      {20us, false},                               // 50,000 a second
+      {40us, false},                               // 25,000 a second
+      {100us, false}, {1ms, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.gap.count() << " ns apart");
+    SetUp();
+    PacedTasks tasks(c.gap);
+    Pacing pacing;
+    tasks.serve(pacing, kTasks);
+    if (c.polls) {
+      EXPECT_LE(tasks.sleeps(), 2);
+    } else {
+      // It still polls now and then, to see whether tasks have come closer.
+      EXPECT_GE(tasks.sleeps(), kTasks * 95 / 100);
+      EXPECT_LT(tasks.polledTime(), kTasks * 1us);
+    }
+  }
+}
+
+// Polls that find nothing use the credit up, so that a loop that served a fast stream stops
+// polling within a few gaps once the stream slows.
+TEST_F(TaskPacingTest, EmptyPollsShrinkTheBudgetUntilTheLoopSleepsAtOnce) {
+  PacedTasks tasks(1us);
+  Pacing pacing;
+  tasks.serve(pacing, 1000);
+  ASSERT_LE(tasks.sleeps(), 2);
+
+  tasks.setGap(40us);
+  tasks.serve(pacing, 1);  // the last short gap
+  const int polledBefore = tasks.gapsPolled();
+  const int sleptBefore = tasks.sleeps();
+  const std::chrono::nanoseconds polledTimeBefore = tasks.polledTime();
+  tasks.serve(pacing, 12);
+  // The credit saved up lasts kMostCredit / kWakeCost empty windows, and not one more.
+  const int windows = Pacing::kMostCredit / Pacing::kWakeCost;
+  EXPECT_EQ(tasks.gapsPolled() - polledBefore, windows);
+  EXPECT_EQ(tasks.sleeps() - sleptBefore, 12);
+  // Each of those windows was given up once the sleep it might have saved was spent.
+  const int polls = tasks.gapsPolled() - polledBefore;
+  EXPECT_LE(tasks.polledTime() - polledTimeBefore,
+            polls * (Pacing::kWakeCost + PacedTasks::kPollTime));
+}
+
+// A loop that sleeps through long gaps polls again once its tasks come close together, within the
+// longest trial period, even if those gaps are only short while it polls.
+TEST_F(TaskPacingTest, TakesUpPollingAgainWhenTasksComeCloser) {
+  PacedTasks tasks(40us);
+  Pacing pacing;
+  tasks.serve(pacing, 20000);  // 800 ms, in which the trials grow rare
+
+  tasks.setGap(5us);
+  const FakeClock::time_point closer = FakeClock::now();
+  for (int slept = -1; slept != tasks.sleeps();) {
+    slept = tasks.sleeps();
+    tasks.serve(pacing, 100);
+    ASSERT_LE(FakeClock::now() - closer, Pacing::kRarestTrial + 2 * Pacing::kTrialLength);
+  }
+  const int slept = tasks.sleeps();
+  tasks.serve(pacing, 4000);
+  EXPECT_EQ(tasks.sleeps(), slept);
+}
+
+}  // namespace
+}  // namespace kq::wire
