@@ -11,7 +11,7 @@ using wire::Fault;
 // Room for some 200,000 items.
 constexpr size_t kMaxItemsCost = 128 << 20;
 
-// A written value beyond this is checked on the checker's thread, since that takes long.
+// A written value beyond this is checked on a checking thread, since that takes long.
 constexpr size_t kLargestCheckedHere = 1 << 20;
 
 }  // namespace
@@ -19,7 +19,7 @@ constexpr size_t kLargestCheckedHere = 1 << 20;
 Peer::Peer(Loop& loop, Variables& variables, Checker& checker, uint32_t address)
     : loop_(loop),
       variables_(variables),
-      checker_(checker),
+      checks_(checker),
       clearance_(std::make_shared<Clearance>(address, loop.mailbox(),
                                              [this] { attempt([&] { onRightsChanged(); }); })) {}
 
@@ -127,8 +127,8 @@ std::optional<Fault> Peer::write(const wire::Write& write, Input& input, vel::Ab
 // The value's last copy must go on this thread, so the checker hands it back.
 void Peer::checkElsewhere(wire::ItemId item, Value value) {
   awaitsCheck_ = true;
-  checker_.run([peer = weak_from_this(), mailbox = loop_.mailbox(), item,
-                value = std::move(value)]() mutable {
+  checks_.run([peer = weak_from_this(), mailbox = loop_.mailbox(), item,
+               value = std::move(value)]() mutable {
     const bool holdsValue = wire::HoldsValue(value.bytes());
     mailbox->post([peer, item, value = std::move(value), holdsValue] {
       if (const std::shared_ptr<Peer> owner = peer.lock())

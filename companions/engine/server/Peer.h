@@ -41,8 +41,8 @@ class Peer : public Loop::Sender, public std::enable_shared_from_this<Peer> {
   Peer(Loop& loop, Variables& variables, Checker& checker, uint32_t address);
   ~Peer() = default;
 
-  // Handles the messages that have arrived whole. False while a large value is checked on the
-  // checker's thread: the peer's further messages wait for that, and `resume` comes after it.
+  // Handles the messages that have arrived whole. False while a large value is checked on a
+  // checking thread: the peer's further messages wait for that, and `resume` comes after it.
   bool handleAll(Input& input);
   bool hasGreeted() const { return hasGreeted_; }
   // While a value is checked elsewhere, and nothing more is read.
@@ -77,7 +77,8 @@ class Peer : public Loop::Sender, public std::enable_shared_from_this<Peer> {
 
   Loop& loop_;
   Variables& variables_;
-  Checker& checker_;
+  // Its jobs run one at a time, so their answers keep the order of the writes.
+  Checker::Line checks_;
   const std::shared_ptr<Clearance> clearance_;
   Output output_;
   std::unordered_map<wire::ItemId, OpenItem> items_;

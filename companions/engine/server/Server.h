@@ -22,7 +22,7 @@ class Server {
   Server(const Server&) = delete;
   Server& operator=(const Server&) = delete;
   // The checker stops first: a job that ended once the loop no longer took its word would give its
-  // value back on the checker's thread, while the loop may still use the storage of that value's
+  // value back on a checking thread, while the loop may still use the storage of that value's
   // peer.
   ~Server() {
     checker_.stop();
