@@ -1,5 +1,6 @@
 #include "engine/server/Checker.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -44,6 +45,11 @@ class Record {
   std::condition_variable changed_;
 };
 
+// A job that adds `event` to `record`.
+Checker::Job Adding(Record& record, std::string event) {
+  return [&record, event = std::move(event)] { record.add(event); };
+}
+
 // Holds the jobs that pass it until it opens.
 class Gate {
  public:
@@ -78,10 +84,9 @@ TEST(Checker, LinesTakeTurnsWhateverEachHasQueued) {
     gate.pass();
   });
   ASSERT_EQ(record.first(1), std::vector<std::string>{"a1"});
-  const auto job = [&](std::string name) { return [&record, name] { record.add(name); }; };
-  for (const char* name : {"a2", "a3", "a4"}) a.run(1, job(name));
-  for (const char* name : {"b1", "b2"}) b.run(1, job(name));
-  c.run(1, job("c1"));
+  for (const char* name : {"a2", "a3", "a4"}) a.run(1, Adding(record, name));
+  for (const char* name : {"b1", "b2"}) b.run(1, Adding(record, name));
+  c.run(1, Adding(record, "c1"));
   gate.open();
   EXPECT_EQ(record.first(7), (std::vector<std::string>{"a1", "b1", "c1", "a2", "b2", "a3", "a4"}));
 }
@@ -97,12 +102,11 @@ TEST(Checker, RunsTheJobDueFirstByWhatEachLineHasHad) {
     gate.pass();
   });
   ASSERT_EQ(record.first(1), std::vector<std::string>{"a1"});
-  const auto job = [&](std::string name) { return [&record, name] { record.add(name); }; };
   // a has had 100 already, so even a cheap job of its own is due after those of the others.
-  a.run(1, job("a2"));
-  b.run(100, job("b1"));
-  c.run(10, job("c1"));
-  d.run(100, job("d1"));
+  a.run(1, Adding(record, "a2"));
+  b.run(100, Adding(record, "b1"));
+  c.run(10, Adding(record, "c1"));
+  d.run(100, Adding(record, "d1"));
   gate.open();
   EXPECT_EQ(record.first(5), (std::vector<std::string>{"a1", "c1", "b1", "d1", "a2"}));
 }
@@ -118,9 +122,8 @@ TEST(Checker, LetsCheapJobsPassACostlyOneOnlyForItsCost) {
     gate.pass();
   });
   ASSERT_EQ(record.first(1), std::vector<std::string>{"held"});
-  costly.run(4, [&] { record.add("costly"); });
-  for (const char* name : {"1", "2", "3", "4", "5"})
-    cheap.run(1, [&record, name] { record.add(name); });
+  costly.run(4, Adding(record, "costly"));
+  for (const char* name : {"1", "2", "3", "4", "5"}) cheap.run(1, Adding(record, name));
   gate.open();
   EXPECT_EQ(record.first(7), (std::vector<std::string>{"held", "1", "2", "3", "costly", "4", "5"}));
 }
@@ -158,7 +161,7 @@ TEST(Checker, RunsTheJobsOfOneLineOneAtATimeInOrder) {
     record.add("a1 ended");
   });
   ASSERT_EQ(record.first(1), std::vector<std::string>{"a1 began"});
-  a.run(1, [&] { record.add("a2"); });
+  a.run(1, Adding(record, "a2"));
   // The other thread is free, and takes b's job rather than a's.
   b.run(1, [&] { record.add(record.has("a2") ? "b1 after a2" : "b1"); });
   ASSERT_EQ(record.first(2), (std::vector<std::string>{"a1 began", "b1"}));
