@@ -587,8 +587,8 @@ QRB_API QRBError QRBGetRegisteredMachines(QRBStringList* machines, uint32_t* cou
  * the engine's HOSKEL_HOME (and HOSKEL_PORT, for its connections). A change is stored, whole or not
  * at all, when the function returns. Creating what exists gives QRBErrorDuplicate; using what
  * doesn't, QRBErrorItemDoesNotExist. A configuration that can't be opened, as before the engine's
- * first start or under another HOSKEL_HOME, or that another program holds for 10 s, gives
- * QRBErrorUnexpected. An answer to a question is 1 or 0. */
+ * first start, under another HOSKEL_HOME or one that the program may not write, or that another
+ * program holds for 10 s, gives QRBErrorUnexpected. An answer to a question is 1 or 0. */
 
 /* Whether this machine's engine runs. */
 QRB_API QRBError QRBVariableEngineIsRunning(uint32_t* running);
