@@ -9,7 +9,8 @@ namespace kq::client {
 namespace {
 
 bool IsRepeatOf(const QuarnData& data, const QuarnData& earlier) {
-  return data.timestamp() == earlier.timestamp() && data.quality() == earlier.quality() &&
+  return data.timestamp() == earlier.timestamp() &&
+         ConditionOf(data.quality()) == ConditionOf(earlier.quality()) &&
          data.value() == earlier.value();
 }
 

@@ -12,8 +12,15 @@
 #include "hoskel.h"
 #include "interfaces/RealTime.h"
 #include "kq/vel/osdep/CriticalSection.h"
+#include "quarn/hxstatic/DataQuality.h"
 
 namespace kq::client {
+
+// The condition that a quality tells of. The engine marks the first update that it sends after it
+// dropped some of an item's, so one sample can arrive marked and, in a repeat, unmarked.
+constexpr uint64_t ConditionOf(uint64_t quality) {
+  return quality & ~uint64_t{DataQuality::ServerWriteBufferOverflowed};
+}
 
 // What the six kinds of connection share: connecting, closing, the status and the item.
 //

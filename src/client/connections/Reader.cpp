@@ -29,7 +29,8 @@ bool Reader::isNew(const QuarnData& notice) const {
   const QuarnData timed = notice.has(Present::Timestamp) ? notice : readItem().data;
   if (timed.has(Present::Timestamp) && timed.timestamp() != last_->timestamp())
     return timed.timestamp() > last_->timestamp();
-  return (notice.has(Present::Quality) && notice.quality() != last_->quality()) ||
+  return (notice.has(Present::Quality) &&
+          ConditionOf(notice.quality()) != ConditionOf(last_->quality())) ||
          (notice.has(Present::Value) && notice.value() != last_->value());
 }
 

@@ -49,12 +49,16 @@ TEST_F(Reading, AFailureLeavesDeliveryOffAndTheReaderUsable) {
   EXPECT_EQ(read(reader, {ValueAt(1, 1)}), "1");
 }
 
+// The engine marks the first update after it dropped some, and a repeat of that update may lack the
+// mark, or the other way round: the same sample either way.
 TEST_F(Reading, AValueIsNewByItsTimeThenItsQualityThenItself) {
+  constexpr uint64_t kLoss = QRBQualityServerWriteBufferOverflowed;
   const std::pair<Sample, Events> afterOneAtTen[] = {
-      {ValueAt(1, 11), {"1"}}, {ValueAt(2, 9, 1), {}},
-      {ValueAt(1, 10), {}},    {ValueAt(1, 10, 1), {"1q1"}},
-      {ValueAt(2, 10), {"2"}}, {QualityOnly(0x40), {"q64"}},
-      {QualityOnly(0), {}},    {{Present::Value, VarData(2.0)}, {"2"}},
+      {ValueAt(1, 11), {"1"}},     {ValueAt(2, 9, 1), {}},
+      {ValueAt(1, 10), {}},        {ValueAt(1, 10, 1), {"1q1"}},
+      {ValueAt(2, 10), {"2"}},     {QualityOnly(0x40), {"q64"}},
+      {QualityOnly(0), {}},        {{Present::Value, VarData(2.0)}, {"2"}},
+      {ValueAt(1, 10, kLoss), {}},
   };
   for (const auto& [notice, told] : afterOneAtTen) {
     Connection reader(AsyncReader);

@@ -48,6 +48,26 @@ TEST_F(Subscribing, TellsTheValueThatCameWhileConnectingOnceAndFirst) {
   }
 }
 
+// An engine whose subscriber lags drops updates, and marks the next that it sends; so the update
+// before the repeat may come marked and the repeat not, or the other way round.
+TEST_F(Subscribing, KnowsTheRepeatWhateverTheEngineSaysOfDroppedUpdates) {
+  constexpr uint64_t kLoss = QRBQualityServerWriteBufferOverflowed;
+  const std::string lost = "q" + std::to_string(kLoss);
+  const std::pair<std::vector<Sample>, Events> cases[] = {
+      {{ValueAt(3, 3), ValueAt(4, 4, kLoss), ValueAt(4, 4)}, {"2", "3", "4" + lost}},
+      {{ValueAt(3, 3), ValueAt(4, 4), ValueAt(4, 4, kLoss)}, {"2", "3", "4"}},
+      {{ValueAt(3, 3, kLoss), ValueAt(3, 3), ValueAt(4, 4)}, {"2", "3" + lost, "4"}},
+      {{ValueAt(4, 4, kLoss), ValueAt(4, 4, kLoss | 1)},
+       {"2", "4" + lost, "4q" + std::to_string(kLoss | 1)}},
+  };
+  noticesWhileConnecting({ValueAt(2, 2)});
+  for (const auto& [sent, told] : cases) {
+    Connection subscriber(Subscriber);
+    for (const Sample& sample : sent) subscriber.item->notify(sample);
+    EXPECT_EQ(subscriber.events(), told);
+  }
+}
+
 TEST_F(Subscribing, PassesOnEveryFieldOfTheNoticeWhenTheItemCannotBeRead) {
   QRBData data = nullptr;
   QRBConnection handle = nullptr;
