@@ -127,10 +127,8 @@ std::optional<Fault> Peer::write(const wire::Write& write, Input& input, vel::Ab
 // The value's last copy must go on this thread, so the checker hands it back.
 void Peer::checkElsewhere(wire::ItemId item, Value value) {
   awaitsCheck_ = true;
-  // A check takes time in proportion to the bytes.
-  const size_t cost = value.bytes().size();
-  checks_.run(cost, [peer = weak_from_this(), mailbox = loop_.mailbox(), item,
-                     value = std::move(value)]() mutable {
+  checks_.run([peer = weak_from_this(), mailbox = loop_.mailbox(), item,
+               value = std::move(value)]() mutable {
     const bool holdsValue = wire::HoldsValue(value.bytes());
     mailbox->post([peer, item, value = std::move(value), holdsValue] {
       if (const std::shared_ptr<Peer> owner = peer.lock())

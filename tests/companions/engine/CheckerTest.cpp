@@ -1,6 +1,5 @@
 #include "engine/server/Checker.h"
 
-#include <algorithm>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -45,11 +44,6 @@ class Record {
   std::condition_variable changed_;
 };
 
-// A job that adds `event` to `record`.
-Checker::Job Adding(Record& record, std::string event) {
-  return [&record, event = std::move(event)] { record.add(event); };
-}
-
 // Holds the jobs that pass it until it opens.
 class Gate {
  public:
@@ -79,53 +73,17 @@ TEST(Checker, LinesTakeTurnsWhateverEachHasQueued) {
   Gate gate;
   Checker checker(1);
   Checker::Line a(checker), b(checker), c(checker);
-  a.run(1, [&] {
+  a.run([&] {
     record.add("a1");
     gate.pass();
   });
   ASSERT_EQ(record.first(1), std::vector<std::string>{"a1"});
-  for (const char* name : {"a2", "a3", "a4"}) a.run(1, Adding(record, name));
-  for (const char* name : {"b1", "b2"}) b.run(1, Adding(record, name));
-  c.run(1, Adding(record, "c1"));
+  const auto job = [&](std::string name) { return [&record, name] { record.add(name); }; };
+  for (const char* name : {"a2", "a3", "a4"}) a.run(job(name));
+  for (const char* name : {"b1", "b2"}) b.run(job(name));
+  c.run(job("c1"));
   gate.open();
   EXPECT_EQ(record.first(7), (std::vector<std::string>{"a1", "b1", "c1", "a2", "b2", "a3", "a4"}));
-}
-
-// So that a quick job waits for little more than those that run, however many slow ones wait.
-TEST(Checker, RunsTheJobDueFirstByWhatEachLineHasHad) {
-  Record record;
-  Gate gate;
-  Checker checker(1);
-  Checker::Line a(checker), b(checker), c(checker), d(checker);
-  a.run(100, [&] {
-    record.add("a1");
-    gate.pass();
-  });
-  ASSERT_EQ(record.first(1), std::vector<std::string>{"a1"});
-  // a has had 100 already, so even a cheap job of its own is due after those of the others.
-  a.run(1, Adding(record, "a2"));
-  b.run(100, Adding(record, "b1"));
-  c.run(10, Adding(record, "c1"));
-  d.run(100, Adding(record, "d1"));
-  gate.open();
-  EXPECT_EQ(record.first(5), (std::vector<std::string>{"a1", "c1", "b1", "d1", "a2"}));
-}
-
-// A line that keeps asking for little goes ahead of a costly job only until it has had as much.
-TEST(Checker, LetsCheapJobsPassACostlyOneOnlyForItsCost) {
-  Record record;
-  Gate gate;
-  Checker checker(1);
-  Checker::Line holder(checker), costly(checker), cheap(checker);
-  holder.run(1, [&] {
-    record.add("held");
-    gate.pass();
-  });
-  ASSERT_EQ(record.first(1), std::vector<std::string>{"held"});
-  costly.run(4, Adding(record, "costly"));
-  for (const char* name : {"1", "2", "3", "4", "5"}) cheap.run(1, Adding(record, name));
-  gate.open();
-  EXPECT_EQ(record.first(7), (std::vector<std::string>{"held", "1", "2", "3", "costly", "4", "5"}));
 }
 
 TEST(Checker, RunsJobsOfSeveralLinesAtOnce) {
@@ -138,7 +96,7 @@ TEST(Checker, RunsJobsOfSeveralLinesAtOnce) {
   std::vector<std::unique_ptr<Checker::Line>> lines;
   for (size_t i = 0; i < kThreads; ++i) {
     lines.push_back(std::make_unique<Checker::Line>(checker));
-    lines.back()->run(1, [&] {
+    lines.back()->run([&] {
       std::unique_lock lock(mutex);
       ++arrived;
       arrival.notify_all();
@@ -155,15 +113,15 @@ TEST(Checker, RunsTheJobsOfOneLineOneAtATimeInOrder) {
   Gate gate;
   Checker checker(2);
   Checker::Line a(checker), b(checker);
-  a.run(1, [&] {
+  a.run([&] {
     record.add("a1 began");
     gate.pass();
     record.add("a1 ended");
   });
   ASSERT_EQ(record.first(1), std::vector<std::string>{"a1 began"});
-  a.run(1, Adding(record, "a2"));
+  a.run([&] { record.add("a2"); });
   // The other thread is free, and takes b's job rather than a's.
-  b.run(1, [&] { record.add(record.has("a2") ? "b1 after a2" : "b1"); });
+  b.run([&] { record.add(record.has("a2") ? "b1 after a2" : "b1"); });
   ASSERT_EQ(record.first(2), (std::vector<std::string>{"a1 began", "b1"}));
   gate.open();
   EXPECT_EQ(record.first(4), (std::vector<std::string>{"a1 began", "b1", "a1 ended", "a2"}));
@@ -176,7 +134,7 @@ TEST(Checker, DropsTheJobsThatWaitWhenTheirLineGoes) {
   Gate gate;
   Checker checker(1);
   auto line = std::make_unique<Checker::Line>(checker);
-  line->run(1, [&] {
+  line->run([&] {
     record.add("began");
     gate.pass();
     record.add("ended");
@@ -184,7 +142,7 @@ TEST(Checker, DropsTheJobsThatWaitWhenTheirLineGoes) {
   ASSERT_EQ(record.first(1), std::vector<std::string>{"began"});
   auto held = std::make_shared<int>();
   const std::weak_ptr<int> waiting = held;
-  line->run(1, [&, held = std::move(held)] { record.add("waiting one ran"); });
+  line->run([&, held = std::move(held)] { record.add("waiting one ran"); });
   line.reset();
   EXPECT_TRUE(waiting.expired());
   gate.open();
@@ -194,7 +152,7 @@ TEST(Checker, DropsTheJobsThatWaitWhenTheirLineGoes) {
   Checker::Line late(checker);
   held = std::make_shared<int>();
   const std::weak_ptr<int> afterStop = held;
-  late.run(1, [&, held = std::move(held)] { record.add("late one ran"); });
+  late.run([&, held = std::move(held)] { record.add("late one ran"); });
   EXPECT_FALSE(afterStop.expired());
 }
 
