@@ -1,5 +1,6 @@
 #include "engine/server/Checker.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -78,7 +79,7 @@ TEST(Checker, LinesTakeTurnsWhateverEachHasQueued) {
     gate.pass();
   });
   ASSERT_EQ(record.first(1), std::vector<std::string>{"a1"});
-  const auto job = [&](std::string name) { return [&record, name] { record.add(name); }; };
+  const auto job = [&](const char* name) { return [&record, name] { record.add(name); }; };
   for (const char* name : {"a2", "a3", "a4"}) a.run(job(name));
   for (const char* name : {"b1", "b2"}) b.run(job(name));
   c.run(job("c1"));
