@@ -168,3 +168,89 @@ TEST_F(DataLocks, AHandleDisposedOfWhileAWriterCopiesItsValueEndsThere) {
 
 }  // namespace
 }  // namespace kq::test
+
+namespace kq::test {
+namespace {
+
+TEST_F(DataLocks, ASetWhoseHandleIsDisposedOfWhileItsValueIsBuiltEndsThere) {
+  QRBData data = nullptr;
+  ASSERT_EQ(QRBCreateArrayDataValue(&data, QRBTypeDouble, numbers_.data(), 1, &kCount), QRBSuccess);
+  std::atomic<bool> copying = false;
+  std::atomic<bool> disposed = false;
+  QRBError result = QRBSuccess;
+  std::jthread writer([&] {
+    const AllocationProbe probe([&](size_t size) {
+      if (size < kArrayBytes || copying) return;
+      copying = true;
+      [[maybe_unused]] const bool done = WaitUntil([&] { return disposed.load(); });
+    });
+    result = QRBSetArrayDataValue(data, QRBTypeDouble, numbers_.data(), 1, &kCount);
+  });
+  ASSERT_TRUE(WaitUntil([&] { return copying.load(); }));
+  EXPECT_EQ(QRBDisposeData(data), QRBSuccess);
+  constexpr int kTries = 1 << 14;
+  QRBData successor = nullptr;
+  for (int i = 0; i < kTries && !successor; ++i) {
+    const QRBData made = DataHandles::add(client::QuarnData(VarData(2.5)));
+    if (made == data) successor = keep(made); else DataHandles::take(made);
+  }
+  disposed = true;
+  writer.join();
+  EXPECT_EQ(result, QRBErrorInvalidDataHandle);
+  ASSERT_NE(successor, nullptr);
+  double number = 0;
+  EXPECT_EQ(QRBGetScalarDataValue(successor, QRBTypeDouble, &number), QRBSuccess);
+  EXPECT_EQ(number, 2.5);
+}
+
+}  // namespace
+}  // namespace kq::test
+
+namespace kq::test {
+namespace {
+
+TEST_F(DataLocks, AnAttributeWhoseTargetIsDisposedOfWhileItIsConvertedEndsThere) {
+  QRBData data = numbers();
+  QRBData attribute = scalar(QRBTypeInt8, 1);
+  std::atomic<bool> copying = false;
+  std::atomic<bool> disposed = false;
+  QRBError result = QRBSuccess;
+  std::jthread writer([&] {
+    const AllocationProbe probe([&](size_t) {
+      if (copying) return;
+      copying = true;
+      [[maybe_unused]] const bool done = WaitUntil([&] { return disposed.load(); });
+    });
+    result = QRBSetDataAttribute(data, "a", attribute);
+  });
+  ASSERT_TRUE(WaitUntil([&] { return copying.load(); }));
+  EXPECT_EQ(DataHandles::take(data).value().isNull(), false);
+  constexpr int kTries = 1 << 14;
+  QRBData successor = nullptr;
+  for (int i = 0; i < kTries && !successor; ++i) {
+    const QRBData made = DataHandles::add(client::QuarnData(VarData(2.5)));
+    if (made == data) successor = keep(made); else DataHandles::take(made);
+  }
+  disposed = true;
+  writer.join();
+  EXPECT_EQ(result, QRBErrorInvalidDataHandle);
+  ASSERT_NE(successor, nullptr);
+  uint64_t count = 0;
+  EXPECT_EQ(QRBGetNumberOfDataAttributes(successor, &count), QRBSuccess);
+  EXPECT_EQ(count, 0u);
+}
+
+}  // namespace
+}  // namespace kq::test
+
+namespace kq::test {
+namespace {
+TEST_F(DataLocks, AnEmptyHandleCanBeItsOwnAttribute) {
+  QRBData data = empty();
+  EXPECT_EQ(QRBSetDataAttribute(data, "self", data), QRBSuccess);
+  uint64_t count = 0;
+  EXPECT_EQ(QRBGetNumberOfDataAttributes(data, &count), QRBSuccess);
+  EXPECT_EQ(count, 1u);
+}
+}  // namespace
+}  // namespace kq::test
