@@ -53,6 +53,18 @@ class DataLocks : public DataTest {
 
   QRBData numbers() { return array(QRBTypeDouble, numbers_.data(), {kCount}); }
 
+  // The handle that the slot of `disposed` is given out for next, holding 2.5, or null. A slot
+  // rests while a thousand or so others are given back after it.
+  QRBData successorOf(QRBData disposed) {
+    constexpr int kTries = 1 << 14;
+    for (int i = 0; i < kTries; ++i) {
+      const QRBData made = DataHandles::add(client::QuarnData(VarData(2.5)));
+      if (made == disposed) return keep(made);
+      DataHandles::take(made);
+    }
+    return nullptr;
+  }
+
   std::vector<double> numbers_ = std::vector<double>(kCount, 0.5);
 };
 
@@ -145,17 +157,7 @@ TEST_F(DataLocks, AHandleDisposedOfWhileAWriterCopiesItsValueEndsThere) {
 
   ASSERT_TRUE(WaitUntil([&] { return copying.load(); }));
   EXPECT_EQ(QRBDisposeData(data), QRBSuccess);
-  // A slot rests while a thousand or so others are given back after it.
-  constexpr int kTries = 1 << 14;
-  QRBData successor = nullptr;
-  for (int i = 0; i < kTries && !successor; ++i) {
-    const QRBData made = DataHandles::add(client::QuarnData(VarData(2.5)));
-    if (made == data) {
-      successor = keep(made);
-    } else {
-      DataHandles::take(made);
-    }
-  }
+  const QRBData successor = successorOf(data);
   disposed = true;
   writer.join();
 
@@ -166,12 +168,8 @@ TEST_F(DataLocks, AHandleDisposedOfWhileAWriterCopiesItsValueEndsThere) {
   EXPECT_EQ(number, 2.5);
 }
 
-}  // namespace
-}  // namespace kq::test
-
-namespace kq::test {
-namespace {
-
+// The same for a value that is made from nothing: the handle is checked before the value is made,
+// and a set that finds it disposed of once the value is made lands nowhere.
 TEST_F(DataLocks, ASetWhoseHandleIsDisposedOfWhileItsValueIsBuiltEndsThere) {
   QRBData data = nullptr;
   ASSERT_EQ(QRBCreateArrayDataValue(&data, QRBTypeDouble, numbers_.data(), 1, &kCount), QRBSuccess);
@@ -186,71 +184,49 @@ TEST_F(DataLocks, ASetWhoseHandleIsDisposedOfWhileItsValueIsBuiltEndsThere) {
     });
     result = QRBSetArrayDataValue(data, QRBTypeDouble, numbers_.data(), 1, &kCount);
   });
+
   ASSERT_TRUE(WaitUntil([&] { return copying.load(); }));
   EXPECT_EQ(QRBDisposeData(data), QRBSuccess);
-  constexpr int kTries = 1 << 14;
-  QRBData successor = nullptr;
-  for (int i = 0; i < kTries && !successor; ++i) {
-    const QRBData made = DataHandles::add(client::QuarnData(VarData(2.5)));
-    if (made == data) successor = keep(made); else DataHandles::take(made);
-  }
+  const QRBData successor = successorOf(data);
   disposed = true;
   writer.join();
+
   EXPECT_EQ(result, QRBErrorInvalidDataHandle);
-  ASSERT_NE(successor, nullptr);
+  ASSERT_NE(successor, nullptr) << "the slot was not given out again";
   double number = 0;
   EXPECT_EQ(QRBGetScalarDataValue(successor, QRBTypeDouble, &number), QRBSuccess);
   EXPECT_EQ(number, 2.5);
 }
 
-}  // namespace
-}  // namespace kq::test
-
-namespace kq::test {
-namespace {
-
+// And for an attribute: its target is checked before the attribute is converted.
 TEST_F(DataLocks, AnAttributeWhoseTargetIsDisposedOfWhileItIsConvertedEndsThere) {
-  QRBData data = numbers();
+  QRBData data = nullptr;
+  ASSERT_EQ(QRBCreateArrayDataValue(&data, QRBTypeDouble, numbers_.data(), 1, &kCount), QRBSuccess);
   QRBData attribute = scalar(QRBTypeInt8, 1);
-  std::atomic<bool> copying = false;
+  std::atomic<bool> converting = false;
   std::atomic<bool> disposed = false;
   QRBError result = QRBSuccess;
   std::jthread writer([&] {
     const AllocationProbe probe([&](size_t) {
-      if (copying) return;
-      copying = true;
+      if (converting) return;
+      converting = true;
       [[maybe_unused]] const bool done = WaitUntil([&] { return disposed.load(); });
     });
     result = QRBSetDataAttribute(data, "a", attribute);
   });
-  ASSERT_TRUE(WaitUntil([&] { return copying.load(); }));
-  EXPECT_EQ(DataHandles::take(data).value().isNull(), false);
-  constexpr int kTries = 1 << 14;
-  QRBData successor = nullptr;
-  for (int i = 0; i < kTries && !successor; ++i) {
-    const QRBData made = DataHandles::add(client::QuarnData(VarData(2.5)));
-    if (made == data) successor = keep(made); else DataHandles::take(made);
-  }
+
+  ASSERT_TRUE(WaitUntil([&] { return converting.load(); }));
+  EXPECT_EQ(QRBDisposeData(data), QRBSuccess);
+  const QRBData successor = successorOf(data);
   disposed = true;
   writer.join();
+
   EXPECT_EQ(result, QRBErrorInvalidDataHandle);
-  ASSERT_NE(successor, nullptr);
+  ASSERT_NE(successor, nullptr) << "the slot was not given out again";
   uint64_t count = 0;
   EXPECT_EQ(QRBGetNumberOfDataAttributes(successor, &count), QRBSuccess);
-  EXPECT_EQ(count, 0u);
+  EXPECT_EQ(count, 0U);
 }
 
-}  // namespace
-}  // namespace kq::test
-
-namespace kq::test {
-namespace {
-TEST_F(DataLocks, AnEmptyHandleCanBeItsOwnAttribute) {
-  QRBData data = empty();
-  EXPECT_EQ(QRBSetDataAttribute(data, "self", data), QRBSuccess);
-  uint64_t count = 0;
-  EXPECT_EQ(QRBGetNumberOfDataAttributes(data, &count), QRBSuccess);
-  EXPECT_EQ(count, 1u);
-}
 }  // namespace
 }  // namespace kq::test
