@@ -42,6 +42,7 @@ class HandleTable {
 
  public:
   using Pool = SlotPool<Slot>;
+  class Ticket;
   class Writer;
 
   // The locking step: checks a handle, or throws kInvalid, and keeps all other threads from using
@@ -54,7 +55,11 @@ class HandleTable {
     Object& operator*() const { return *slot_.object; }
     Object* operator->() const { return &*slot_.object; }
 
+    // The handle as it is while locked.
+    Ticket ticket() const noexcept { return Ticket(slot_, slot_.ends); }
+
    private:
+    friend class Ticket;
     friend class Writer;
 
     // With `ends`, the handle must also be the one that was there when it was counted. The
@@ -70,24 +75,41 @@ class HandleTable {
     Slot& slot_;
   };
 
+  // One handle, checked: its slot, and how many handles of that slot had ended then, so that a
+  // Writer made from it later writes to this handle or to none, even if the slot has been given out
+  // again meanwhile. Holds no lock, so a call can check its handle first and then build its change.
+  class Ticket {
+   public:
+    explicit Ticket(Handle handle) : Ticket(Locked(handle).ticket()) {}
+
+   private:
+    friend class Locked;
+    friend class Writer;
+
+    Ticket(Slot& slot, uint64_t ends) noexcept : slot_(&slot), ends_(ends) {}
+
+    Slot* slot_;
+    uint64_t ends_;
+  };
+
   // The turn of one writer of a handle, for a change that is built from the object as it is: a
   // copy is taken under lock(), the change is made to it with no lock but the turn, and stored
   // under lock() again. So writers of one handle take turns, and lose none of each other's changes,
   // while its readers and its disposal wait for none of them. Hold no two turns, and lock no other
-  // handle while holding one; lock() throws kInvalid once the handle has ended, even if the slot
-  // has been given out again.
+  // handle while holding one; lock() throws kInvalid once the handle of the ticket has ended, even
+  // if the slot has been given out again.
   class Writer : vel::Noncopyable {
    public:
-    explicit Writer(Handle handle) : slot_(slotOf(handle)), turn_(slot_.writing) {
-      ends_ = Locked(slot_, nullptr).slot_.ends;
-    }
+    explicit Writer(Handle handle) : Writer(Ticket(handle)) {}
+    explicit Writer(const Ticket& ticket)
+        : slot_(*ticket.slot_), turn_(slot_.writing), ends_(ticket.ends_) {}
 
     Locked lock() const { return Locked(slot_, &ends_); }
 
    private:
     Slot& slot_;
     const std::lock_guard<std::mutex> turn_;
-    uint64_t ends_ = 0;
+    const uint64_t ends_;
   };
 
   // A new handle, which is disposed of again unless it is released to the caller.

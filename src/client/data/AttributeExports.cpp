@@ -17,9 +17,9 @@ QRBError QRBGetDataAttribute(QRBData data, const char* name, QRBData* value) {
 QRBError QRBSetDataAttribute(QRBData data, const char* name, QRBData value) {
   if (IsNullOrEmpty(name)) return QRBErrorInvalidArgument;
   return Export([&] {
-    CheckDataHandle(data);
+    const DataHandles::Ticket target(data);
     const VarData attribute = NestableValue(value);
-    ChangeData(data, [&](QuarnData& changed) { changed.setAttribute(name, attribute); });
+    ChangeData(target, [&](QuarnData& changed) { changed.setAttribute(name, attribute); });
   });
 }
 

@@ -24,25 +24,33 @@ void CreateData(QRBData* handle, Fill fill) {
   *handle = DataHandles::add(std::move(data));
 }
 
-// The same, but the value replaces that of a handle. `fill` may lock other handles, so it runs
-// before this writer's turn; the value that is replaced is let go after it.
+// The same, but the value replaces that of a handle. The handle is checked first; `fill` may lock
+// other handles, so it runs before this writer's turn. Should the handle be disposed of meanwhile,
+// the value goes nowhere, and the call fails as the handle is invalid. The value that is replaced
+// is let go after the turn.
 template <class Fill>
 void SetData(QRBData handle, Fill fill) {
-  CheckDataHandle(handle);
+  const DataHandles::Ticket ticket(handle);
   QuarnData data;
   fill(data);
-  const DataHandles::Writer writer(handle);
+  const DataHandles::Writer writer(ticket);
   writer.lock()->swapValue(data);
 }
 
-// `change` alters a copy of the data as it is, in this writer's turn, and the handle takes its
-// value; it must lock no handle. The value that is replaced is let go with the handle unlocked.
+// `change` alters a copy of the data as it is, in this writer's turn, and the handle of the ticket
+// takes its value, unless it has ended since; `change` must lock no handle. The value that is
+// replaced is let go with the handle unlocked.
 template <class Change>
-void ChangeData(QRBData handle, Change change) {
-  const DataHandles::Writer writer(handle);
+void ChangeData(const DataHandles::Ticket& ticket, Change change) {
+  const DataHandles::Writer writer(ticket);
   QuarnData data = writer.lock()->clone();
   change(data);
   writer.lock()->swapValue(data);
+}
+
+template <class Change>
+void ChangeData(QRBData handle, Change change) {
+  ChangeData(DataHandles::Ticket(handle), change);
 }
 
 }  // namespace kq::client

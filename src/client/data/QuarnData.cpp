@@ -1,5 +1,6 @@
 #include "client/data/QuarnData.h"
 
+#include <utility>
 #include <vector>
 
 #include "client/CallerMemory.h"
@@ -19,10 +20,15 @@ VarData QuarnData::nestableValue() {
   return value_;
 }
 
+// The value and the ticket are taken under one lock, so that a conversion is made only to the
+// handle whose value was found to need it.
 VarData NestableValue(QRBData handle) {
-  VarData value = CheckDataHandle(handle)->value();
+  auto [value, ticket] = [&] {
+    const DataHandles::Locked data = CheckDataHandle(handle);
+    return std::pair(data->value(), data.ticket());
+  }();
   if (value.is(VarDataType::FlexData)) return value;
-  ChangeData(handle, [&](QuarnData& data) { value = data.nestableValue(); });
+  ChangeData(ticket, [&](QuarnData& data) { value = data.nestableValue(); });
   return value;
 }
 
