@@ -4,7 +4,10 @@
 #include <cstdint>
 
 // Sleeping in the kernel until a word of memory changes: where a lock's waiter goes once it has
-// spun for long enough. Only the threads of one process meet on a word.
+// spun for long enough. Only the threads of one module meet on a word: on Windows the places where
+// threads sleep are this library's own, and it is linked into each module that uses it, so a thread
+// of one DLL that waits on a word is not woken by a thread of another that changes it. Keep each
+// word's waiters and wakers in one module.
 namespace kq::platform {
 
 // Sleeps while `word` holds `expected`, until a wake on it. Returns at once if it holds anything
