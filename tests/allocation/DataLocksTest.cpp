@@ -169,10 +169,12 @@ TEST_F(DataLocks, AHandleDisposedOfWhileAWriterCopiesItsValueEndsThere) {
 }
 
 // The same for a value that is made from nothing: the handle is checked before the value is made,
-// and a set that finds it disposed of once the value is made lands nowhere.
+// and a set that finds it disposed of once the value is made lands nowhere. The handle holds a
+// number, so that its disposal frees no block: on Windows, nobody frees a task allocator's block
+// while a thread is stopped in one of its allocations.
 TEST_F(DataLocks, ASetWhoseHandleIsDisposedOfWhileItsValueIsBuiltEndsThere) {
   QRBData data = nullptr;
-  ASSERT_EQ(QRBCreateArrayDataValue(&data, QRBTypeDouble, numbers_.data(), 1, &kCount), QRBSuccess);
+  ASSERT_EQ(QRBCreateScalarDataValue(&data, QRBTypeDouble, 0.5), QRBSuccess);
   std::atomic<bool> copying = false;
   std::atomic<bool> disposed = false;
   QRBError result = QRBSuccess;
