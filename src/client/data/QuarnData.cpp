@@ -23,12 +23,13 @@ VarData QuarnData::nestableValue() {
 // The value and the ticket are taken under one lock, so that a conversion is made only to the
 // handle whose value was found to need it.
 VarData NestableValue(QRBData handle) {
-  auto [value, ticket] = [&] {
+  auto found = [&] {
     const DataHandles::Locked data = CheckDataHandle(handle);
     return std::pair(data->value(), data.ticket());
   }();
+  VarData value = std::move(found.first);
   if (value.is(VarDataType::FlexData)) return value;
-  ChangeData(ticket, [&](QuarnData& data) { value = data.nestableValue(); });
+  ChangeData(found.second, [&](QuarnData& data) { value = data.nestableValue(); });
   return value;
 }
 
