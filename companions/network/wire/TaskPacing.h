@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <utility>
 
 // How the event loops of both ends wait for their next task.
 namespace kq::wire {
@@ -49,22 +48,29 @@ class BasicTaskPacing {
       context.run_one();
       return afterSleep();
     }
-    if (context.poll_one() != 0) return polledTask();
-    const typename Clock::time_point now = Clock::now();
     if (!isIdle_) {
+      if (context.poll_one() != 0) return;
       isIdle_ = true;
-      idleSince_ = now;
+      idleSince_ = Clock::now();
+      return;
     }
-    if (now - idleSince_ < kWakeCost) return;
-    windowRanOut(now);
-    context.run_one();
+    // Read before the poll, so that a task that comes is charged for the wait and not for its own
+    // run; and the gap ends here even if the task throws.
+    const typename Clock::time_point now = Clock::now();
+    if (now - idleSince_ >= kWakeCost) {
+      windowRanOut(now);
+      context.run_one();
+      return;
+    }
+    isIdle_ = false;
+    if (context.poll_one() != 0) return polledTask(now);
+    isIdle_ = true;
   }
 
  private:
-  void polledTask() {
-    if (!std::exchange(isIdle_, false)) return;
-    // The task came while polling: the sleep it saved, less the time it took.
-    credit_ = std::min(credit_ + kWakeCost - (Clock::now() - idleSince_), kMostCredit);
+  // The task came while polling: the sleep it saved, less the time it took to come.
+  void polledTask(typename Clock::time_point polled) {
+    credit_ = std::min(credit_ + kWakeCost - (polled - idleSince_), kMostCredit);
   }
 
   void windowRanOut(typename Clock::time_point now) {

@@ -30,7 +30,9 @@ class PacedTasks {
   static constexpr std::chrono::nanoseconds kPollTime = 250ns;
   static constexpr std::chrono::nanoseconds kWakeLatency = 2us;
 
-  explicit PacedTasks(std::chrono::nanoseconds gap) : gap_(gap), next_(FakeClock::current) {}
+  // Each task runs for `work`, which counts in its gap.
+  explicit PacedTasks(std::chrono::nanoseconds gap, std::chrono::nanoseconds work = {})
+      : gap_(gap), work_(work), next_(FakeClock::current) {}
 
   void setGap(std::chrono::nanoseconds gap) { gap_ = gap; }
 
@@ -65,6 +67,7 @@ class PacedTasks {
 
  private:
   int take() {
+    FakeClock::current += work_;
     ++tasks_;
     gapsPolled_ += hasPolledInGap_;
     hasPolledInGap_ = false;
@@ -73,6 +76,7 @@ class PacedTasks {
   }
 
   std::chrono::nanoseconds gap_;
+  std::chrono::nanoseconds work_;
   FakeClock::time_point next_;
   int tasks_ = 0;
   int sleeps_ = 0;
@@ -114,6 +118,26 @@ TEST_F(TaskPacingTest, PollsThroughShortGapsAndSleepsThroughLongOnes) {
       EXPECT_GE(tasks.sleeps(), kTasks * 95 / 100);
       EXPECT_LT(tasks.polledTime(), kTasks * 1us);
     }
+  }
+}
+
+// What a loop does in its tasks is no time spent polling: a loop whose tasks take long, as one that
+// sends a value to many, polls through the short gaps among them as one whose tasks take no time,
+// and sleeps only through the long ones.
+TEST_F(TaskPacingTest, ChargesOnlyTheWaitForATaskAndNotItsRun) {
+  constexpr int kRounds = 1000;
+  for (const std::chrono::nanoseconds work : {0us, 10us, 30us}) {
+    SCOPED_TRACE(testing::Message() << work.count() << " ns of work a task");
+    SetUp();
+    PacedTasks tasks(work + 3us, work);
+    Pacing pacing;
+    for (int round = 0; round < kRounds; ++round) {
+      tasks.setGap(work + 3us);
+      tasks.serve(pacing, 3);
+      tasks.setGap(work + 100us);
+      tasks.serve(pacing, 1);
+    }
+    EXPECT_LE(tasks.sleeps(), kRounds + 2);
   }
 }
 
