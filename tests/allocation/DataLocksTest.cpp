@@ -137,97 +137,77 @@ TEST_F(DataLocks, ReadersGetInWhileACallAllocatesOrFrees) {
   for (char* made : {names[0], copy}) QRBFreeMemory(made);
 }
 
-// Disposal waits for no writer, and the writer's change then lands nowhere: not in the handle
-// that is given out at the same address meanwhile.
-TEST_F(DataLocks, AHandleDisposedOfWhileAWriterCopiesItsValueEndsThere) {
-  QRBData data = nullptr;
-  ASSERT_EQ(QRBCreateArrayDataValue(&data, QRBTypeDouble, numbers_.data(), 1, &kCount), QRBSuccess);
-  QRBData attribute = scalar(QRBTypeInt8, 1);
-  std::atomic<bool> copying = false;
-  std::atomic<bool> disposed = false;
-  QRBError result = QRBSuccess;
-  std::jthread writer([&] {
-    const AllocationProbe probe([&](size_t size) {
-      if (size < kArrayBytes || copying) return;
-      copying = true;
-      [[maybe_unused]] const bool done = WaitUntil([&] { return disposed.load(); });
+// Disposal waits for no writer, and a change that finds its handle disposed of lands nowhere: not
+// in the handle that is given out at the same address meanwhile. Each call is stopped in the first
+// allocation that its case names, while its handle is disposed of and the slot given out again.
+TEST_F(DataLocks, AChangeWhoseHandleIsDisposedOfMeanwhileEndsThere) {
+  struct Case {
+    const char* name;
+    std::function<QRBData()> make;  // Made here, as the fixture would dispose of it once more.
+    bool stopsAtTheCopy;            // Else at the first allocation.
+    std::function<QRBError(QRBData)> change;
+  };
+  const auto numbers = [&] {
+    QRBData data = nullptr;
+    EXPECT_EQ(QRBCreateArrayDataValue(&data, QRBTypeDouble, numbers_.data(), 1, &kCount),
+              QRBSuccess);
+    return data;
+  };
+  // A number, so that its disposal frees no block: on Windows, nobody frees a task allocator's
+  // block while a thread is stopped in one of its allocations.
+  const auto number = [&] {
+    QRBData data = nullptr;
+    EXPECT_EQ(QRBCreateScalarDataValue(&data, QRBTypeDouble, 0.5), QRBSuccess);
+    return data;
+  };
+  // Each case converts an attribute of its own.
+  const auto setAttribute = [&](QRBData attribute) {
+    return [attribute](QRBData data) { return QRBSetDataAttribute(data, "a", attribute); };
+  };
+  const Case cases[] = {
+      {"copy a value to set an attribute on", numbers, true, setAttribute(scalar(QRBTypeInt8, 1))},
+      // The handle is checked before the value is made.
+      {"make a value", number, true,
+       [&](QRBData data) {
+         return QRBSetArrayDataValue(data, QRBTypeDouble, numbers_.data(), 1, &kCount);
+       }},
+      // The target is checked before the attribute is converted.
+      {"convert an attribute", numbers, false, setAttribute(scalar(QRBTypeInt8, 1))},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    const QRBData data = test.make();
+    std::atomic<bool> stopped = false;
+    std::atomic<bool> disposed = false;
+    QRBError result = QRBSuccess;
+    std::jthread writer([&] {
+      const AllocationProbe probe([&](size_t size) {
+        if ((test.stopsAtTheCopy && size < kArrayBytes) || stopped) return;
+        stopped = true;
+        [[maybe_unused]] const bool done = WaitUntil([&] { return disposed.load(); });
+      });
+      result = test.change(data);
     });
-    result = QRBSetDataAttribute(data, "a", attribute);
-  });
 
-  ASSERT_TRUE(WaitUntil([&] { return copying.load(); }));
-  EXPECT_EQ(QRBDisposeData(data), QRBSuccess);
-  const QRBData successor = successorOf(data);
-  disposed = true;
-  writer.join();
+    ASSERT_TRUE(WaitUntil([&] { return stopped.load(); }));
+    EXPECT_EQ(QRBDisposeData(data), QRBSuccess);
+    const QRBData successor = successorOf(data);
+    disposed = true;
+    writer.join();
 
-  EXPECT_EQ(result, QRBErrorInvalidDataHandle);
-  ASSERT_NE(successor, nullptr) << "the slot was not given out again";
-  double number = 0;
-  EXPECT_EQ(QRBGetScalarDataValue(successor, QRBTypeDouble, &number), QRBSuccess);
-  EXPECT_EQ(number, 2.5);
-}
-
-// The same for a value that is made from nothing: the handle is checked before the value is made,
-// and a set that finds it disposed of once the value is made lands nowhere. The handle holds a
-// number, so that its disposal frees no block: on Windows, nobody frees a task allocator's block
-// while a thread is stopped in one of its allocations.
-TEST_F(DataLocks, ASetWhoseHandleIsDisposedOfWhileItsValueIsBuiltEndsThere) {
-  QRBData data = nullptr;
-  ASSERT_EQ(QRBCreateScalarDataValue(&data, QRBTypeDouble, 0.5), QRBSuccess);
-  std::atomic<bool> copying = false;
-  std::atomic<bool> disposed = false;
-  QRBError result = QRBSuccess;
-  std::jthread writer([&] {
-    const AllocationProbe probe([&](size_t size) {
-      if (size < kArrayBytes || copying) return;
-      copying = true;
-      [[maybe_unused]] const bool done = WaitUntil([&] { return disposed.load(); });
-    });
-    result = QRBSetArrayDataValue(data, QRBTypeDouble, numbers_.data(), 1, &kCount);
-  });
-
-  ASSERT_TRUE(WaitUntil([&] { return copying.load(); }));
-  EXPECT_EQ(QRBDisposeData(data), QRBSuccess);
-  const QRBData successor = successorOf(data);
-  disposed = true;
-  writer.join();
-
-  EXPECT_EQ(result, QRBErrorInvalidDataHandle);
-  ASSERT_NE(successor, nullptr) << "the slot was not given out again";
-  double number = 0;
-  EXPECT_EQ(QRBGetScalarDataValue(successor, QRBTypeDouble, &number), QRBSuccess);
-  EXPECT_EQ(number, 2.5);
-}
-
-// And for an attribute: its target is checked before the attribute is converted.
-TEST_F(DataLocks, AnAttributeWhoseTargetIsDisposedOfWhileItIsConvertedEndsThere) {
-  QRBData data = nullptr;
-  ASSERT_EQ(QRBCreateArrayDataValue(&data, QRBTypeDouble, numbers_.data(), 1, &kCount), QRBSuccess);
-  QRBData attribute = scalar(QRBTypeInt8, 1);
-  std::atomic<bool> converting = false;
-  std::atomic<bool> disposed = false;
-  QRBError result = QRBSuccess;
-  std::jthread writer([&] {
-    const AllocationProbe probe([&](size_t) {
-      if (converting) return;
-      converting = true;
-      [[maybe_unused]] const bool done = WaitUntil([&] { return disposed.load(); });
-    });
-    result = QRBSetDataAttribute(data, "a", attribute);
-  });
-
-  ASSERT_TRUE(WaitUntil([&] { return converting.load(); }));
-  EXPECT_EQ(QRBDisposeData(data), QRBSuccess);
-  const QRBData successor = successorOf(data);
-  disposed = true;
-  writer.join();
-
-  EXPECT_EQ(result, QRBErrorInvalidDataHandle);
-  ASSERT_NE(successor, nullptr) << "the slot was not given out again";
-  uint64_t count = 0;
-  EXPECT_EQ(QRBGetNumberOfDataAttributes(successor, &count), QRBSuccess);
-  EXPECT_EQ(count, 0U);
+    EXPECT_EQ(result, QRBErrorInvalidDataHandle);
+    ASSERT_NE(successor, nullptr) << "the slot was not given out again";
+    QRBDataType type = QRBTypeEmpty;
+    double number = 0;
+    uint32_t dimensions = 0;
+    EXPECT_EQ(QRBGetDataType(successor, &type, &dimensions), QRBSuccess);
+    EXPECT_EQ(type, QRBTypeDouble);
+    EXPECT_EQ(QRBGetScalarDataValue(successor, QRBTypeDouble, &number), QRBSuccess);
+    EXPECT_EQ(number, 2.5);
+    uint64_t attributes = 0;
+    QRBGetNumberOfDataAttributes(successor, &attributes);
+    EXPECT_EQ(attributes, 0U);
+  }
 }
 
 }  // namespace
