@@ -102,8 +102,10 @@ class IQuarnRealTimeItem : public IUnknown {
   static constexpr vel::Guid kId{
       0x37338E1E, 0x3D5A, 0x4D08, {0x81, 0xA7, 0x30, 0x0D, 0x28, 0x61, 0x1C, 0x54}};
 
-  // Copies the value and queues it. A write that fails here gets no completion.
-  virtual HResult write(const VarData* value) = 0;
+  // Copies the value and queues it. A write that fails here gets no completion. With `answerAtOnce`
+  // false the engine may gather its answer with others' for a few milliseconds, so its completion
+  // comes that much later; say true when somebody waits for it.
+  virtual HResult write(const VarData* value, bool answerAtOnce) = 0;
   // Both touch only the fields in the request's mask. Switching delivery on always brings a notice
   // with the current value, in its place among the others if delivery was on already.
   virtual HResult setRequest(const ItemRequest* request) = 0;

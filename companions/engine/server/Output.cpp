@@ -21,11 +21,13 @@ void Output::addUpdate(wire::ItemId item, wire::Epoch epoch, const Sample& sampl
 
 void Output::addUpdate(wire::ItemId item, wire::Epoch epoch, const Sample& sample,
                        const wire::SharedUpdate& update) {
+  answerBeforeOthers();
   if (backlog_.empty() && batchHasRoom()) return batchUpdate(item, epoch, sample.value, update);
   hold({item, epoch, std::nullopt, sample});
 }
 
 void Output::addStatus(wire::ItemId item, wire::Fault fault) {
+  answerBeforeOthers();
   if (backlog_.empty() && batchHasRoom()) return wire::Append(batch_, wire::Status{item, fault});
   hold({item, 0, fault, {}});
 }
@@ -40,8 +42,18 @@ void Output::addWriteOutcome(wire::Fault fault) {
 }
 
 void Output::addListing(std::list<ListingEntry> entries, wire::Fault fault) {
+  answerBeforeOthers();
   listing_ = std::move(entries);
   listingEnd_ = fault;
+}
+
+// Behind a full batch the message waits, and the outcomes go first anyway.
+void Output::answerBeforeOthers() {
+  for (answersAreDue_ = true; !writeOutcomes_.empty() && backlog_.empty() && batchHasRoom();) {
+    wire::Append(batch_, writeOutcomes_.front());
+    writeOutcomes_.pop_front();
+  }
+  answersAreDue_ = !writeOutcomes_.empty();
 }
 
 void Output::forget(wire::ItemId item) {
@@ -69,9 +81,10 @@ bool Output::batchHasRoom() const { return batch_.size() < kBatchSize && tail_.s
 // Outcomes go first, so that a peer's writes don't wait for its subscriptions to catch up.
 void Output::refillBatch() {
   while (batchHasRoom()) {
-    if (!writeOutcomes_.empty()) {
+    if (!writeOutcomes_.empty() && answersAreDue_) {
       wire::Append(batch_, writeOutcomes_.front());
       writeOutcomes_.pop_front();
+      answersAreDue_ = !writeOutcomes_.empty();
     } else if (!backlog_.empty()) {
       const Backlog::Notice notice = backlog_.pop();
       if (notice.status) {

@@ -37,11 +37,17 @@ class Output {
   void addUpdate(wire::ItemId item, wire::Epoch epoch, const Sample& sample,
                  const wire::SharedUpdate& update);
   void addStatus(wire::ItemId item, wire::Fault fault);
+  // Outcomes are held until `answerNow`, or until another message is added: they go before it,
+  // since that costs the peer no extra wake.
   void addWriteOutcome(wire::Fault fault);
+  // Lets the outcomes that are held go with the next send.
+  void answerNow() { answersAreDue_ = !writeOutcomes_.empty(); }
+  bool holdsAnswers() const { return !writeOutcomes_.empty() && !answersAreDue_; }
   void addListing(std::list<ListingEntry> entries, wire::Fault fault);
-  // Only while there is nothing to send.
+  // Only while there is nothing to send but held outcomes.
   template <class Message>
   void addAtOnce(const Message& message) {
+    answerBeforeOthers();
     wire::Append(batch_, message);
   }
   void forget(wire::ItemId item);
@@ -56,6 +62,7 @@ class Output {
 
  private:
   bool batchHasRoom() const;
+  void answerBeforeOthers();
   void refillBatch();
   template <class Message>
   void batch(Message message, const Value& value);
@@ -73,6 +80,7 @@ class Output {
 
   Backlog backlog_;
   std::deque<wire::WritesDone> writeOutcomes_;
+  bool answersAreDue_ = false;
   std::list<ListingEntry> listing_;
   std::optional<wire::Fault> listingEnd_;
 };

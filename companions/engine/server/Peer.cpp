@@ -49,9 +49,18 @@ bool Peer::handleAll(Input& input) {
         },
         *message);
   }
-  // Only now, so that the subscribers get their values before the writer gets its answer.
-  if (hasWritten) output();
+  if (hasWritten) answerLater();
   return !awaitsCheck_;
+}
+
+void Peer::answerLater() {
+  if (output_.holdsAnswers() && !std::exchange(awaitsAnswerTime_, true)) awaitAnswerTime();
+}
+
+// The outcomes held now may be younger than kAnswerDelay, which does no harm.
+void Peer::onAnswerTime() {
+  awaitsAnswerTime_ = false;
+  if (output_.holdsAnswers()) output().answerNow();
 }
 
 void Peer::fail() noexcept {
@@ -146,7 +155,7 @@ void Peer::onChecked(wire::ItemId item, const Value& value, bool holdsValue) {
   if (outcome == Fault::None && !holdsValue) outcome = Fault::InvalidValue;
   if (outcome == Fault::None) written->variable().write(value, vel::AbsTime::now());
   output_.addWriteOutcome(outcome);
-  output();
+  answerLater();
   resume();
 }
 

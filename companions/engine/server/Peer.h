@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -55,6 +56,13 @@ class Peer : public Loop::Sender, public std::enable_shared_from_this<Peer> {
   virtual void hangUp() noexcept = 0;
   // Goes on from where handleAll stopped.
   virtual void resume() = 0;
+  // Calls `onAnswerTime` once, after kAnswerDelay.
+  virtual void awaitAnswerTime() = 0;
+  void onAnswerTime();
+
+  // At most this long the engine gathers the answers to writes that the client doesn't wait for, so
+  // that a steady stream of them costs the client a wake every few milliseconds, not one a write.
+  static constexpr auto kAnswerDelay = std::chrono::milliseconds(5);
 
  private:
   void flush() noexcept final;
@@ -66,10 +74,13 @@ class Peer : public Loop::Sender, public std::enable_shared_from_this<Peer> {
   void handle(const wire::Browse& browse);
   // It has done its work by arriving.
   void handle(const wire::Heartbeat&) {}
+  void handle(const wire::AnswerWrites&) { output().answerNow(); }
   // Nothing while the value is checked elsewhere.
   std::optional<wire::Fault> write(const wire::Write& write, Input& input, vel::AbsTime now);
   void checkElsewhere(wire::ItemId item, Value value);
   void onChecked(wire::ItemId item, const Value& value, bool holdsValue);
+  // Has the outcomes that are held sent at the latest after kAnswerDelay.
+  void answerLater();
 
   OpenItem* find(wire::ItemId item);
   void onRightsChanged();
@@ -91,6 +102,7 @@ class Peer : public Loop::Sender, public std::enable_shared_from_this<Peer> {
   bool awaitsCheck_ = false;
   bool hasNews_ = false;
   bool hasFailed_ = false;
+  bool awaitsAnswerTime_ = false;
 };
 
 }  // namespace kq::engine

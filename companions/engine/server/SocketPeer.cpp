@@ -34,7 +34,8 @@ SocketPeer::SocketPeer(Loop& loop, Variables& variables, Checker& checker, tcp::
     : Peer(loop, variables, checker, AddressOf(socket)),
       seat_(std::move(seat)),
       socket_(std::move(socket)),
-      timer_(loop.context()) {}
+      timer_(loop.context()),
+      answerTimer_(loop.context()) {}
 
 template <class... Arguments>
 auto SocketPeer::then(void (SocketPeer::*step)(Arguments...)) {
@@ -122,9 +123,16 @@ void SocketPeer::onTick() {
   awaitTick();
 }
 
+// Armed once for a whole gathering of answers, not at each write, since arming costs a system call.
+void SocketPeer::awaitAnswerTime() {
+  answerTimer_.expires_after(kAnswerDelay);
+  answerTimer_.async_wait(then(static_cast<void (SocketPeer::*)()>(&SocketPeer::onAnswerTime)));
+}
+
 void SocketPeer::hangUp() noexcept {
   closeSocket();
   timer_.cancel();
+  answerTimer_.cancel();
 }
 
 // The socket's own destructor would switch the discarding off.

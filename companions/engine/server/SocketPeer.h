@@ -29,12 +29,14 @@ class SocketPeer final : public Peer {
   void onRoom();
   void awaitTick();
   void onTick();
+  void awaitAnswerTime() override;
   void hangUp() noexcept override;
   void closeSocket() noexcept;
 
   Seats::Seat seat_;
   asio::ip::tcp::socket socket_;
   asio::steady_timer timer_;
+  asio::steady_timer answerTimer_;
   Input input_;
   uint64_t ticks_ = 0;
   uint64_t silentTicks_ = 0;

@@ -31,7 +31,7 @@ Outbox::Writer& Outbox::setWriter(ItemId item, uint32_t bufferSize) {
   return writer;
 }
 
-HResult Outbox::write(Writer& writer, const VarData& value) {
+HResult Outbox::write(Writer& writer, const VarData& value, bool answerAtOnce) {
   const wire::OutgoingValue outgoing(value);
   if (outgoing.isTooLarge()) return hresult::kInvalidArgument;
   const wire::Write message{writer.item, {}};
@@ -62,6 +62,7 @@ HResult Outbox::write(Writer& writer, const VarData& value) {
     }
     ++run;
     ++writer.accepted;
+    if (answerAtOnce) askForAnswers();
     transmitter_.sendSoon(lock, now);
   } else {
     if (!writer.hasBuffer()) return ResultOf(writer.fault);
@@ -79,6 +80,13 @@ std::optional<BufferStatus> Outbox::bufferStatus(ItemId item) const {
   return BufferStatus{static_cast<uint32_t>(writer->second.held()), writer->second.bufferSize};
 }
 
+void Outbox::askForAnswers() noexcept {
+  try {
+    wire::Append(transmitter_.queue(), wire::AnswerWrites());
+  } catch (const std::bad_alloc&) {
+  }
+}
+
 void Outbox::sendNow() {
   Lock lock(mutex_);
   transmitter_.sendNow(lock);
@@ -90,6 +98,11 @@ HResult Outbox::awaitWrites(Deadline deadline) {
   std::vector<Run> awaited;
   for (const auto& [item, writer] : writers_)
     if (writer.settled < writer.accepted) awaited.push_back({item, writer.accepted});
+  if (!unanswered_.empty() && !aborted_) {
+    askForAnswers();
+    transmitter_.sendNow(lock);
+    if (!lock.owns_lock()) lock.lock();
+  }
 
   const auto done = [&] {
     for (; !awaited.empty(); awaited.pop_back()) {
@@ -188,6 +201,8 @@ void Outbox::setFault(ItemId item, Fault fault) {
   run += std::exchange(writer->waitingCount, 0);
   wire::ByteQueue().swap(writer->waiting);
   writer->fault = fault;
+  // Only a buffer's writes wait, and those are answered at once.
+  askForAnswers();
   transmitter_.sendSoon(lock);
 }
 

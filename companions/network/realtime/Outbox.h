@@ -34,11 +34,12 @@ class Outbox {
   // Makes an item a writer, or changes the size of its buffer. Below 2 it has none.
   Writer& setWriter(wire::ItemId item, uint32_t bufferSize);
   // kBufferFull when the writer's buffer is full, or the link has more to send than it may hold.
-  HResult write(Writer& writer, const VarData& value);
+  // Unless `answerAtOnce`, the engine may gather the write's answer with later ones.
+  HResult write(Writer& writer, const VarData& value, bool answerAtOnce);
   std::optional<BufferStatus> bufferStatus(wire::ItemId item) const;
   void sendNow();
-  // Waits until the writes accepted so far are settled. Gives kTimedOut, kAborted, or the failure
-  // of a write that no call has reported yet.
+  // Waits until the writes accepted so far are settled, and asks the engine for its answers at
+  // once. Gives kTimedOut, kAborted, or the failure of a write that no call has reported yet.
   HResult awaitWrites(Deadline deadline);
 
   // On the link's thread. Those that name an item do nothing unless it is a writer.
@@ -103,6 +104,9 @@ class Outbox {
   // The count to raise for the item's next writes.
   uint64_t& runOf(wire::ItemId item);
   void takeBackUnsent(Lock& lock);
+  // Without the request the answers come a few milliseconds later, so memory running out for it
+  // is no reason to fail.
+  void askForAnswers() noexcept;
 
   // Guards all below.
   mutable vel::osdep::BriefMutex mutex_;

@@ -35,10 +35,10 @@ RealTimeItem::~RealTimeItem() {
   });
 }
 
-HResult RealTimeItem::write(const VarData* value) {
+HResult RealTimeItem::write(const VarData* value, bool answerAtOnce) {
   if (!value) return hresult::kInvalidPointer;
   if (!writer_) return hresult::kReadOnlyItem;
-  return GuardedHResult([&] { return link_.outbox().write(*writer_, *value); });
+  return GuardedHResult([&] { return link_.outbox().write(*writer_, *value, answerAtOnce); });
 }
 
 HResult RealTimeItem::setRequest(const ItemRequest* request) {

@@ -15,7 +15,7 @@ class RealTimeItem final : public ComObject<IQuarnRealTimeItem> {
                uint32_t bufferSize);
   ~RealTimeItem() override;
 
-  HResult write(const VarData* value) override;
+  HResult write(const VarData* value, bool answerAtOnce) override;
   HResult setRequest(const ItemRequest* request) override;
   HResult getRequest(ItemRequest* request) override;
   HResult getState(uint32_t* state, HResult* error, uint32_t*) override;

@@ -144,7 +144,7 @@ std::optional<size_t> MessageSize(std::span<const uint8_t> bytes) {
   const auto length = vel::Deserialize<uint32_t>(cursor, cursor + kHeaderSize);
   const uint8_t type = bytes[kTypeOffset];
 
-  if (type < Hello::kType || type > BrowseEnd::kType) throw ProtocolError("unknown message");
+  if (type < Hello::kType || type > AnswerWrites::kType) throw ProtocolError("unknown message");
   const bool hasValue = type == Write::kType || type == Update::kType || type == BrowseEntry::kType;
   const size_t size = sizeof length + size_t{length};
   if (size < kHeaderSize || size > kMaxPlainSize + (hasValue ? kMaxValueSize : 0))

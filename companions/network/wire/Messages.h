@@ -16,8 +16,9 @@ class VarData;
 namespace kq::wire {
 
 constexpr uint32_t kMagic = 0x4C4B5348;  // "HSKL"
-// 2: the client says that it is alive too.
-constexpr uint16_t kVersion = 2;
+// 2: the client says that it is alive too. 3: the engine may gather the answers to writes until the
+// client asks for them.
+constexpr uint16_t kVersion = 3;
 
 constexpr uint32_t kMaxValueSize = 256 << 20;
 // The longest message without a value, and so the most that one with a value adds to it.
@@ -82,6 +83,12 @@ struct Heartbeat {
   static auto fields(auto&) { return std::tie(); }
 };
 
+// Asks for the answers to all writes before it at once, rather than after a few milliseconds.
+struct AnswerWrites {
+  static constexpr uint8_t kType = 13;
+  static auto fields(auto&) { return std::tie(); }
+};
+
 // The answer to Open, and every later change.
 struct Status {
   static constexpr uint8_t kType = 8;
@@ -125,7 +132,8 @@ struct BrowseEnd {
   static auto fields(auto& m) { return std::tie(m.fault); }
 };
 
-using ClientMessage = std::variant<Hello, Open, SetDelivery, Write, Close, Browse, Heartbeat>;
+using ClientMessage =
+    std::variant<Hello, Open, SetDelivery, Write, Close, Browse, Heartbeat, AnswerWrites>;
 using EngineMessage =
     std::variant<Hello, Heartbeat, Status, Update, WritesDone, BrowseEntry, BrowseEnd>;
 

@@ -20,7 +20,8 @@ void NVBufferedWriter::put(const VarData& value, int32_t timeout) {
 bool NVBufferedWriter::tryPut(const VarData& value, QRBError ifClosed) {
   const Lock lock = lockOpen(ifClosed);
   VarData sent;
-  const HResult result = item().write(&ToWireTexts(value, sent));
+  // At once, so that its buffer empties as fast as the engine can take the writes.
+  const HResult result = item().write(&ToWireTexts(value, sent), true);
   if (result == hresult::kBufferFull) return false;
   ThrowIfFailed(result);
   return true;

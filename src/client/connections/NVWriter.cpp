@@ -10,13 +10,13 @@ void NVWriter::write(const VarData& value, int32_t timeout) {
   Require(IsTimeout(timeout));
   if (timeout == QRBDoNotWait) {
     const Lock lock = lockOpen();
-    return send(value);
+    return send(value, false);
   }
 
   const vel::osdep::CriticalSectionGuard turn(turn_);
   {
     const Lock lock = lockOpen(QRBErrorAborted);
-    send(value);
+    send(value, true);
     // Completions arrive in the order of their writes, so a late one from a write that nobody waits
     // for any more can't be taken for this one's.
     awaitedWrite_ = writesSent_;
@@ -30,9 +30,9 @@ void NVWriter::write(const VarData& value, int32_t timeout) {
   Require(Succeeded(*completion_), QRBErrorUnexpected);
 }
 
-void NVWriter::send(const VarData& value) {
+void NVWriter::send(const VarData& value, bool isAwaited) {
   VarData sent;
-  ThrowIfFailed(item().write(&ToWireTexts(value, sent)));
+  ThrowIfFailed(item().write(&ToWireTexts(value, sent), isAwaited));
   ++writesSent_;
   if (flushAfterWrite_) flush();
 }

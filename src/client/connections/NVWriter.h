@@ -24,7 +24,7 @@ class NVWriter final : public QuarnEndPoint {
   void setOwnAttribute(QRBConnectionAttribute attribute, int32_t value) override;
 
   // Needs the lock.
-  void send(const VarData& value);
+  void send(const VarData& value, bool isAwaited);
 
   vel::osdep::CriticalSection turn_;  // Held through a write that waits. Taken before the lock.
   vel::osdep::Event event_{/*manualReset=*/false, /*initiallySet=*/false};

@@ -69,6 +69,20 @@ TEST_F(Writing, FlushesAfterEachWriteUnlessToldNotTo) {
   EXPECT_EQ(SetThroughList(nullptr, QRBAttributeFlushAfterWrite, 0), QRBErrorInvalidHandle);
 }
 
+// The engine may gather the answers to writes that nobody waits for. A put asks for its answer at
+// once too, so that its buffer empties as fast as before.
+TEST_F(Writing, OnlyWritesThatAreWaitedForOrBufferedAskToBeAnsweredAtOnce) {
+  Connection writer(Writer);
+  EXPECT_EQ(QRBWrite(writer.handle, Number(1), QRBDoNotWait), 0);
+  EXPECT_EQ(writer.item->state()->writesAnsweredAtOnce, 0);
+  EXPECT_EQ(write(writer, {hresult::kOk, hresult::kOk}), 0);
+  EXPECT_EQ(writer.item->state()->writesAnsweredAtOnce, 1);
+
+  Connection buffered(BufferedWriter);
+  ASSERT_EQ(QRBPutDataInBuffer(buffered.handle, Number(1), QRBDoNotWait), 0);
+  EXPECT_EQ(buffered.item->state()->writesAnsweredAtOnce, 1);
+}
+
 TEST_F(Writing, AFullBufferRefusesOrTimesOut) {
   Connection writer(BufferedWriter);
   fill(writer);

@@ -1,5 +1,6 @@
 #include "engine/server/Backlog.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -107,6 +108,48 @@ TEST(Output, WhatCannotBeDroppedIsBounded) {
   EXPECT_THROW(flood([](Output& output, Fault fault) { output.addWriteOutcome(fault); }),
                OverLimit);
   EXPECT_NO_THROW(flood([](Output& output, Fault) { output.addWriteOutcome(Fault::None); }));
+}
+
+// What goes in the next send, in words: "3 done" for WritesDone{3}, "1!" for a status of item 1,
+// "2u" for an update of item 2.
+std::string NextSend(Output& output) {
+  wire::ByteQueue sent;
+  for (auto pieces = output.next(); pieces[0].size() + pieces[1].size() != 0;
+       pieces = output.next()) {
+    for (const auto piece : pieces) sent.append(piece);
+    output.consume(pieces[0].size() + pieces[1].size());
+  }
+  std::string words;
+  while (const auto message = wire::TakeEngineMessage(sent)) {
+    if (const auto* done = std::get_if<wire::WritesDone>(&*message)) {
+      words += std::to_string(done->count) + " done ";
+    } else if (const auto* status = std::get_if<wire::Status>(&*message)) {
+      words += std::to_string(status->item) + "! ";
+    } else {
+      words += std::to_string(std::get<wire::Update>(*message).item) + "u ";
+    }
+  }
+  return words;
+}
+
+// Answers wait for a request, or for another message to the peer, which they go before; either way
+// the writes that came meanwhile share one answer.
+TEST(Output, AnswersAreHeldUntilAskedForOrAnotherMessageGoes) {
+  const std::pair<std::function<void(Output&)>, std::string> cases[] = {
+      {[](Output&) {}, ""},
+      {[](Output& output) { output.answerNow(); }, "3 done "},
+      {[](Output& output) { output.addStatus(1, Fault::None); }, "3 done 1! "},
+      {[](Output& output) { output.addUpdate(2, 0, SampleOf('x')); }, "3 done 2u "},
+  };
+  for (const auto& [then, expected] : cases) {
+    Output output;
+    for (int i = 0; i < 3; ++i) output.addWriteOutcome(Fault::None);
+    EXPECT_EQ(NextSend(output), "") << expected;
+    EXPECT_TRUE(output.holdsAnswers());
+    then(output);
+    EXPECT_EQ(NextSend(output), expected);
+    EXPECT_EQ(output.holdsAnswers(), expected.empty());
+  }
 }
 
 }  // namespace

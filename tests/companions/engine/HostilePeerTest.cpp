@@ -21,11 +21,11 @@ class HostilePeer : public EngineTest {
 };
 
 TEST_F(HostilePeer, GarbageCostsOnlyItsConnection) {
-  const std::string hello = "07000000 01 48534B4C 0200 ";
+  const std::string hello = "07000000 01 48534B4C 0300 ";
   const std::string open = "0E000000 02 01000000 00 00 0000 01000000 78 ";
   const std::string cases[] = {
       "474554202F20485454502F312E310D0A",  // Another protocol.
-      "07000000 01 48534B4C 0100",         // Another version.
+      "07000000 01 48534B4C 0200",         // An older version.
       "00000010 04 01000000",              // A large write in place of the greeting.
       hello + hello,
       hello + "FFFFFFFF 04",

@@ -136,6 +136,26 @@ TEST_F(EngineValues, RefusedWritesAreAnsweredInOrderAndChangeNothing) {
   EXPECT_HEARS(client, "1 = 20");
 }
 
+// The answers to writes wait a few milliseconds to be gathered, unless the client asks for them.
+TEST_F(EngineValues, WritesAreAnsweredWhenAskedForAndElseSoonAfter) {
+  Client subscriber = subscriberOf(kLevel);
+  Client writer = writerOf(kLevel);
+  for (const int value : {8, 9}) {
+    writer.write(1, value);
+    EXPECT_HEARS(subscriber, "1 = " + std::to_string(value));
+  }
+  writer.send(wire::AnswerWrites());
+  writer.awaitWrites(2);
+
+  writer.write(1, 10);
+  EXPECT_HEARS(subscriber, "1 = 10");
+  EXPECT_HEARS(writer, "write done");
+  writer.send(wire::AnswerWrites());
+  writer.write(1, 11);
+  writer.send(wire::AnswerWrites());
+  EXPECT_HEARS(writer, "write done");
+}
+
 TEST_F(EngineValues, ListingsShowWhatRunsWithItsCurrentValues) {
   addProcess(u"idle", false);
   addVariable(u"plant", u"a.b", 1);

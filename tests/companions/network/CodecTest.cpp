@@ -42,13 +42,14 @@ constexpr uint8_t kValue[] = {0xAA, 0xBB};
 
 TEST(Codec, ClientMessagesHaveTheDocumentedForm) {
   const std::pair<ClientMessage, const char*> cases[] = {
-      {Hello{}, "07000000 01 48534B4C 0200"},
+      {Hello{}, "07000000 01 48534B4C 0300"},
       {Open{7, true, false, 0x102, u"\u00E9"}, "0F000000 02 07000000 01 00 0201 02000000 C3A9"},
       {SetDelivery{7, true, 3}, "08000000 03 07000000 01 0300"},
       {Write{7, kValue}, "07000000 04 07000000 AABB"},
       {Close{7}, "05000000 05 07000000"},
       {Browse{u"p"}, "06000000 06 01000000 70"},
       {Heartbeat{}, "01000000 07"},
+      {AnswerWrites{}, "01000000 0D"},
   };
   for (const auto& [message, digits] : cases) ExpectForm(message, digits, TakeClientMessage);
 }

@@ -123,7 +123,7 @@ class RealTimeLayer : public testing::Test {
 
   static HResult write(const Item& item, double number) {
     const VarData value(number);
-    return item->write(&value);
+    return item->write(&value, false);
   }
   static void setAccess(const Item& item, uint16_t access) {
     const ItemRequest request{.mask = ItemRequest::Access, .access = access};
@@ -396,7 +396,7 @@ TEST_F(RealTimeLayer, ReleaseWaitsForTheRunningNotificationWhichHoldsUpNoWrite) 
   expect({"value 1"});
 
   const VarData large = LargeValue();
-  item->write(&large);
+  item->write(&large, false);
   for (int i = 0; i < 1000; ++i) write(item, i);
   EXPECT_TRUE(nextWritten() == large);
   for (int i = 0; i < 1000; ++i) EXPECT_EQ(nextWritten().toInt32(), i);
@@ -427,11 +427,34 @@ TEST_F(RealTimeLayer, FlushReportsATimeOutAndEachLossOnce) {
   EXPECT_EQ(layer_->flush(kPatience), hresult::kOk);
 }
 
+// The engine may gather the answers to writes that nobody waits for: a write that is waited for,
+// and a flush, ask for them at once.
+TEST_F(RealTimeLayer, AnAwaitedWriteAndAFlushAskForTheAnswersAtOnce) {
+  const Item item = create(kWriter);
+  open();
+  for (double value : {1, 2}) ASSERT_EQ(write(item, value), hresult::kOk);
+  const VarData awaited(3.0);
+  ASSERT_EQ(item->write(&awaited, true), hresult::kOk);
+  for (double value : {1, 2, 3}) EXPECT_EQ(nextWritten().toDouble(), value);
+  EXPECT_EQ(engine_.answerRequests(), 0);
+  EXPECT_TRUE(engine_.nextAsksForAnswers());
+  engine_.peer().send(wire::WritesDone{3, Fault::None});
+  expect({"written 0", "written 0", "written 0"});
+
+  ASSERT_EQ(write(item, 4), hresult::kOk);
+  auto flush = std::async(std::launch::async, [&] { return layer_->flush(kPatience); });
+  EXPECT_EQ(nextWritten().toDouble(), 4);
+  EXPECT_EQ(engine_.answerRequests(), 0);
+  EXPECT_TRUE(engine_.nextAsksForAnswers());
+  engine_.peer().send(wire::WritesDone{1, Fault::None});
+  EXPECT_EQ(flush.get(), hresult::kOk);
+}
+
 TEST_F(RealTimeLayer, UnsentValuesWaitInTheBufferAndOutliveTheItem) {
   Item item = create(ItemRequest::Write, 3);
   open();
   const VarData large = LargeValue();
-  ASSERT_EQ(item->write(&large), hresult::kOk);
+  ASSERT_EQ(item->write(&large, false), hresult::kOk);
   ASSERT_EQ(write(item, 2), hresult::kOk);
   engine_.hangUp();
   expect({"state 18 8abc0010"});
@@ -471,7 +494,7 @@ TEST_F(RealTimeLayer, RefusesAValueBeyondEitherLimitAndWritesOnAsBefore) {
     // Under a sanitizer the check takes longer than an engine that says nothing is trusted for.
     const std::jthread alive = engine_.keepAlive();
     for (const VarData& value : {VarData::newRaw(bytes.data(), bytes.size()), copies})
-      EXPECT_EQ(item->write(&value), hresult::kInvalidArgument);
+      EXPECT_EQ(item->write(&value, false), hresult::kInvalidArgument);
   }
   ASSERT_EQ(write(item, 1), hresult::kOk);
   EXPECT_EQ(nextWritten().toDouble(), 1);
@@ -485,7 +508,7 @@ TEST_F(RealTimeLayer, StoppingTheServiceGivesQueuedWritesAShortTimeToLeave) {
   const Item item = create(kWriter);
   open();
   const VarData large = LargeValue();
-  ASSERT_EQ(item->write(&large), hresult::kOk);
+  ASSERT_EQ(item->write(&large, false), hresult::kOk);
   ASSERT_EQ(write(item, 2), hresult::kOk);
 
   auto stop = std::async(std::launch::async, StopQuarnSockets);

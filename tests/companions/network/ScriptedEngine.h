@@ -41,13 +41,28 @@ class ScriptedEngine {
   }
 
   // The client's next message but a heartbeat, which it sends whenever it has been silent for a
-  // while; nothing when it has gone.
+  // while, or a request for answers, which only `answerRequests` counts; nothing when it has gone.
   std::optional<wire::ClientMessage> next() {
+    std::optional<wire::ClientMessage> message;
+    for (;;) {
+      message = peer_->fromClient();
+      if (!message || !std::holds_alternative<wire::AnswerWrites>(*message)) {
+        if (!message || !std::holds_alternative<wire::Heartbeat>(*message)) return message;
+      } else {
+        ++answerRequests_;
+      }
+    }
+  }
+  // Those that `next` has passed over.
+  int answerRequests() const { return answerRequests_; }
+  // Whether the client's next message but a heartbeat asks for answers.
+  bool nextAsksForAnswers() {
     std::optional<wire::ClientMessage> message;
     do {
       message = peer_->fromClient();
     } while (message && std::holds_alternative<wire::Heartbeat>(*message));
-    return message;
+    if (!message) throw std::runtime_error("the client has gone");
+    return std::holds_alternative<wire::AnswerWrites>(*message);
   }
 
   // Says that it is alive, as a real engine does, until the thread that does so is stopped. The
@@ -72,6 +87,7 @@ class ScriptedEngine {
   asio::io_context context_;
   asio::ip::tcp::acceptor acceptor_{context_, {asio::ip::address_v4::loopback(), 0}};
   std::optional<WirePeer> peer_;
+  int answerRequests_ = 0;
 };
 
 }  // namespace kq::test

@@ -17,7 +17,7 @@ class Item final : public ComObject<IQuarnRealTimeItem> {
   ~Item() override { script_->release(); }
 
   // As the real layer does, a full write buffer refuses the write.
-  HResult write(const VarData* value) override {
+  HResult write(const VarData* value, bool answerAtOnce) override {
     const auto state = script_->state();
     if (Failed(state->writeResult)) return state->writeResult;
     const uint32_t capacity = state->request.bufferSize;
@@ -27,6 +27,7 @@ class Item final : public ComObject<IQuarnRealTimeItem> {
     }
     state->writes.push_back(*value);
     ++state->unsentWrites;
+    if (answerAtOnce) ++state->writesAnsweredAtOnce;
     return hresult::kOk;
   }
 

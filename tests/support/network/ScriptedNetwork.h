@@ -41,7 +41,8 @@ class ScriptedItem {
     std::deque<Sample> readBuffer;
     std::vector<VarData> writes;
     uint32_t unsentWrites = 0;
-    int refusedWrites = 0;  // Those that a full buffer refused.
+    int refusedWrites = 0;         // Those that a full buffer refused.
+    int writesAnsweredAtOnce = 0;  // Accepted writes whose answer was asked for at once.
     bool released = false;
 
     // A failure here is the result of that call.
