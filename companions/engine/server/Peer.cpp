@@ -49,7 +49,12 @@ bool Peer::handleAll(Input& input) {
         },
         *message);
   }
-  if (hasWritten) answerLater();
+  // Only now, so that the subscribers get their values before the writer gets its answer.
+  if (std::exchange(isAskedForAnswers_, false)) {
+    output().answerNow();
+  } else if (hasWritten) {
+    answerLater();
+  }
   return !awaitsCheck_;
 }
 

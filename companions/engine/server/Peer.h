@@ -74,7 +74,7 @@ class Peer : public Loop::Sender, public std::enable_shared_from_this<Peer> {
   void handle(const wire::Browse& browse);
   // It has done its work by arriving.
   void handle(const wire::Heartbeat&) {}
-  void handle(const wire::AnswerWrites&) { output().answerNow(); }
+  void handle(const wire::AnswerWrites&) { isAskedForAnswers_ = true; }
   // Nothing while the value is checked elsewhere.
   std::optional<wire::Fault> write(const wire::Write& write, Input& input, vel::AbsTime now);
   void checkElsewhere(wire::ItemId item, Value value);
@@ -103,6 +103,7 @@ class Peer : public Loop::Sender, public std::enable_shared_from_this<Peer> {
   bool hasNews_ = false;
   bool hasFailed_ = false;
   bool awaitsAnswerTime_ = false;
+  bool isAskedForAnswers_ = false;  // Until the messages that have arrived have been handled.
 };
 
 }  // namespace kq::engine
