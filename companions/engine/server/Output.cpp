@@ -21,13 +21,13 @@ void Output::addUpdate(wire::ItemId item, wire::Epoch epoch, const Sample& sampl
 
 void Output::addUpdate(wire::ItemId item, wire::Epoch epoch, const Sample& sample,
                        const wire::SharedUpdate& update) {
-  answerBeforeOthers();
+  answerWithOthers();
   if (backlog_.empty() && batchHasRoom()) return batchUpdate(item, epoch, sample.value, update);
   hold({item, epoch, std::nullopt, sample});
 }
 
 void Output::addStatus(wire::ItemId item, wire::Fault fault) {
-  answerBeforeOthers();
+  answerWithOthers();
   if (backlog_.empty() && batchHasRoom()) return wire::Append(batch_, wire::Status{item, fault});
   hold({item, 0, fault, {}});
 }
@@ -42,19 +42,14 @@ void Output::addWriteOutcome(wire::Fault fault) {
 }
 
 void Output::addListing(std::list<ListingEntry> entries, wire::Fault fault) {
-  answerBeforeOthers();
+  answerWithOthers();
   listing_ = std::move(entries);
   listingEnd_ = fault;
 }
 
-// Behind a full batch the message waits, and the outcomes go first anyway.
-void Output::answerBeforeOthers() {
-  for (answersAreDue_ = true; !writeOutcomes_.empty() && backlog_.empty() && batchHasRoom();) {
-    wire::Append(batch_, writeOutcomes_.front());
-    writeOutcomes_.pop_front();
-  }
-  answersAreDue_ = !writeOutcomes_.empty();
-}
+// They go with the next send, after what is in the batch already, so that the outcomes of a burst
+// of writes still share one answer.
+void Output::answerWithOthers() { answersAreDue_ = answersAreDue_ || !writeOutcomes_.empty(); }
 
 void Output::forget(wire::ItemId item) {
   backlog_.forget(item);

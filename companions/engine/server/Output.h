@@ -37,8 +37,8 @@ class Output {
   void addUpdate(wire::ItemId item, wire::Epoch epoch, const Sample& sample,
                  const wire::SharedUpdate& update);
   void addStatus(wire::ItemId item, wire::Fault fault);
-  // Outcomes are held until `answerNow`, or until another message is added: they go before it,
-  // since that costs the peer no extra wake.
+  // Outcomes are held until `answerNow`, or until another message is added, since going with it
+  // costs the peer no extra wake.
   void addWriteOutcome(wire::Fault fault);
   // Lets the outcomes that are held go with the next send.
   void answerNow() { answersAreDue_ = !writeOutcomes_.empty(); }
@@ -47,7 +47,7 @@ class Output {
   // Only while there is nothing to send but held outcomes.
   template <class Message>
   void addAtOnce(const Message& message) {
-    answerBeforeOthers();
+    answerWithOthers();
     wire::Append(batch_, message);
   }
   void forget(wire::ItemId item);
@@ -62,7 +62,7 @@ class Output {
 
  private:
   bool batchHasRoom() const;
-  void answerBeforeOthers();
+  void answerWithOthers();
   void refillBatch();
   template <class Message>
   void batch(Message message, const Value& value);

@@ -132,14 +132,18 @@ std::string NextSend(Output& output) {
   return words;
 }
 
-// Answers wait for a request, or for another message to the peer, which they go before; either way
+// Answers wait for a request, or for another message to the peer, which they go with; either way
 // the writes that came meanwhile share one answer.
 TEST(Output, AnswersAreHeldUntilAskedForOrAnotherMessageGoes) {
   const std::pair<std::function<void(Output&)>, std::string> cases[] = {
       {[](Output&) {}, ""},
       {[](Output& output) { output.answerNow(); }, "3 done "},
-      {[](Output& output) { output.addStatus(1, Fault::None); }, "3 done 1! "},
-      {[](Output& output) { output.addUpdate(2, 0, SampleOf('x')); }, "3 done 2u "},
+      {[](Output& output) { output.addStatus(1, Fault::None); }, "1! 3 done "},
+      {[](Output& output) {
+         output.addUpdate(2, 0, SampleOf('x'));
+         output.addWriteOutcome(Fault::None);
+       },
+       "2u 4 done "},
   };
   for (const auto& [then, expected] : cases) {
     Output output;
@@ -148,7 +152,7 @@ TEST(Output, AnswersAreHeldUntilAskedForOrAnotherMessageGoes) {
     EXPECT_TRUE(output.holdsAnswers());
     then(output);
     EXPECT_EQ(NextSend(output), expected);
-    EXPECT_EQ(output.holdsAnswers(), expected.empty());
+    EXPECT_EQ(output.holdsAnswers(), expected.empty()) << expected;
   }
 }
 

@@ -86,7 +86,8 @@ TEST_F(EngineConfiguration, AValueOutlivesItsItemsAndUnrelatedChanges) {
   client.write(1, 8);
   client.send(wire::Close{1});
   client.subscribe(2, kFlow);
-  EXPECT_HEARS(client, "write done", "2 unknown", "2 open");
+  // The answer, which nobody asked for, goes along with what comes next.
+  EXPECT_HEARS(client, "2 unknown", "2 open", "write done");
 
   config_->deleteNode(path(uR"(plant\tank)"));
   EXPECT_HEARS(client, "2 missing");
