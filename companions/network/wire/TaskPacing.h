@@ -39,14 +39,19 @@ class BasicTaskPacing {
   static constexpr Duration kTrialLength = std::chrono::microseconds(500);
   static constexpr Duration kFirstTrialPeriod = std::chrono::milliseconds(4);
   static constexpr Duration kRarestTrial = std::chrono::milliseconds(64);
+  // A task that takes less than this to come was ready, and no sleep went before it.
+  static constexpr Duration kReadyTime = std::chrono::microseconds(1);
+  // How many such in a row take the loop back to polling.
+  static constexpr int kDenseRun = 16;
 
   // Runs one task of `context` (an asio::io_context, or what has its `poll_one` and `run_one`) if
   // one comes, or returns without one. Its exceptions pass through.
   template <class Context>
   void runOne(Context& context) {
     if (!isPolling_) {
+      const typename Clock::time_point before = Clock::now();
       context.run_one();
-      return afterSleep();
+      return afterSleep(before);
     }
     if (!isIdle_) {
       if (context.poll_one() != 0) return;
@@ -84,9 +89,17 @@ class BasicTaskPacing {
     isPolling_ = hasCredit || isTrying_;
   }
 
-  // A task that ran without polling, ready or awaited, may have ended a gap.
-  void afterSleep() {
+  // A task that ran without polling, ready or awaited, may have ended a gap. A run of tasks that
+  // were ready at once, as in a stream flat out, shows that polling would pay for itself now.
+  void afterSleep(typename Clock::time_point before) {
     const typename Clock::time_point now = Clock::now();
+    readyRun_ = now - before < kReadyTime ? readyRun_ + 1 : 0;
+    if (readyRun_ >= kDenseRun) {
+      readyRun_ = 0;
+      isPolling_ = true;
+      credit_ = std::max(credit_, kWakeCost);
+      return;
+    }
     const Duration intoPeriod = now.time_since_epoch() % trialPeriod_;
     if (intoPeriod >= kTrialLength) return;
     isPolling_ = isTrying_ = true;
@@ -101,6 +114,8 @@ class BasicTaskPacing {
   bool isTrying_ = false;
   typename Clock::time_point trialEnd_;
   Duration trialPeriod_ = kFirstTrialPeriod;
+  // Tasks in a row that were ready when the loop, not polling, asked for one.
+  int readyRun_ = 0;
   // Since the first poll that found nothing, while it polls through a gap.
   bool isIdle_ = false;
   typename Clock::time_point idleSince_;

@@ -184,5 +184,20 @@ TEST_F(TaskPacingTest, TakesUpPollingAgainWhenTasksComeCloser) {
   EXPECT_EQ(tasks.sleeps(), slept);
 }
 
+// A loop that finds its tasks ready each time it asks, as in a burst, polls again at once, without
+// waiting for a trial: the gaps that follow a burst are polled through.
+TEST_F(TaskPacingTest, PollsAgainAtOnceWhenTasksComeReady) {
+  PacedTasks tasks(40us);
+  Pacing pacing;
+  tasks.serve(pacing, 20000);  // the trials grow rare
+
+  tasks.setGap(0us);
+  tasks.serve(pacing, Pacing::kDenseRun);
+  tasks.setGap(5us);
+  const int slept = tasks.sleeps();
+  tasks.serve(pacing, 4000);
+  EXPECT_EQ(tasks.sleeps(), slept);
+}
+
 }  // namespace
 }  // namespace kq::wire
