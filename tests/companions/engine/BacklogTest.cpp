@@ -65,14 +65,20 @@ TEST(Backlog, DropsTheOldestButNoNewestAndNoStatus) {
   for (const auto& [script, expected] : cases) EXPECT_EQ(Play(script), expected) << script;
 }
 
-// The first byte of each update's value, in the order of sending.
-std::string Drain(Output& output) {
+// All that the output has to send.
+wire::ByteQueue Sent(Output& output) {
   wire::ByteQueue sent;
   for (auto pieces = output.next(); pieces[0].size() + pieces[1].size() != 0;
        pieces = output.next()) {
     for (const auto piece : pieces) sent.append(piece);
     output.consume(pieces[0].size() + pieces[1].size());
   }
+  return sent;
+}
+
+// The first byte of each update's value, in the order of sending.
+std::string Drain(Output& output) {
+  wire::ByteQueue sent = Sent(output);
   std::string marks;
   while (const auto message = wire::TakeEngineMessage(sent))
     marks += static_cast<char>(std::get<wire::Update>(*message).value[0]);
@@ -113,12 +119,7 @@ TEST(Output, WhatCannotBeDroppedIsBounded) {
 // What goes in the next send, in words: "3 done" for WritesDone{3}, "1!" for a status of item 1,
 // "2u" for an update of item 2.
 std::string NextSend(Output& output) {
-  wire::ByteQueue sent;
-  for (auto pieces = output.next(); pieces[0].size() + pieces[1].size() != 0;
-       pieces = output.next()) {
-    for (const auto piece : pieces) sent.append(piece);
-    output.consume(pieces[0].size() + pieces[1].size());
-  }
+  wire::ByteQueue sent = Sent(output);
   std::string words;
   while (const auto message = wire::TakeEngineMessage(sent)) {
     if (const auto* done = std::get_if<wire::WritesDone>(&*message)) {
