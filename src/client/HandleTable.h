@@ -30,13 +30,16 @@ class HandleTable {
     // with it, since nobody else can be using a slot that is being given out; cleared under it.
     std::atomic<uint32_t> tag = 0;
     // How many handles of this slot have ended, so that a Writer can tell its own handle from one
-    // that was given out here since. Guarded by lock.
-    uint64_t ends = 0;
+    // that was given out here since. Changed under lock, after the tag is cleared, so that a Ticket
+    // can read it without.
+    std::atomic<uint64_t> ends = 0;
     std::optional<Object> object;  // Guarded by lock, once the tag is set.
     SlotLock lock;
     // A Writer's, for a whole change; taken before lock, and by nobody that only reads or ends
     // the handle. It sleeps, as a change may copy a large value meanwhile.
     std::mutex writing;
+    // Whether a Writer holds that turn, so that a store must wait for it. Guarded by lock.
+    bool isChanging = false;
   };
   using Guard = std::lock_guard<SlotLock>;
 
@@ -56,17 +59,21 @@ class HandleTable {
     Object* operator->() const { return &*slot_.object; }
 
     // The handle as it is while locked.
-    Ticket ticket() const noexcept { return Ticket(slot_, slot_.ends); }
+    Ticket ticket() const noexcept {
+      return Ticket(slot_, slot_.ends.load(std::memory_order_relaxed));
+    }
 
    private:
     friend class Ticket;
     friend class Writer;
+    friend class HandleTable;
 
     // With `ends`, the handle must also be the one that was there when it was counted. The
     // lock is let go before anything is thrown, as throwing allocates.
     Locked(Slot& slot, const uint64_t* ends) : slot_(slot) {
       slot_.lock.lock();
-      if (slot_.tag.load(std::memory_order_acquire) == kTag && (!ends || *ends == slot_.ends))
+      if (slot_.tag.load(std::memory_order_acquire) == kTag &&
+          (!ends || *ends == slot_.ends.load(std::memory_order_relaxed)))
         return;
       slot_.lock.unlock();
       throw kInvalid;
@@ -80,13 +87,25 @@ class HandleTable {
   // again meanwhile. Holds no lock, so a call can check its handle first and then build its change.
   class Ticket {
    public:
-    explicit Ticket(Handle handle) : Ticket(Locked(handle).ticket()) {}
+    explicit Ticket(Handle handle) : Ticket(Checked(slotOf(handle))) {}
 
    private:
     friend class Locked;
     friend class Writer;
+    friend class HandleTable;
 
     Ticket(Slot& slot, uint64_t ends) noexcept : slot_(&slot), ends_(ends) {}
+
+    // Without the lock while nothing changes: the count was the same before and after the tag was
+    // seen set, so the handle of that count was valid in between. A handle that ends or is given
+    // out meanwhile is checked under the lock.
+    static Ticket Checked(Slot& slot) {
+      const uint64_t ends = slot.ends.load(std::memory_order_acquire);
+      if (slot.tag.load(std::memory_order_acquire) == kTag &&
+          slot.ends.load(std::memory_order_acquire) == ends)
+        return Ticket(slot, ends);
+      return Locked(slot, nullptr).ticket();
+    }
 
     Slot* slot_;
     uint64_t ends_;
@@ -102,7 +121,14 @@ class HandleTable {
    public:
     explicit Writer(Handle handle) : Writer(Ticket(handle)) {}
     explicit Writer(const Ticket& ticket)
-        : slot_(*ticket.slot_), turn_(slot_.writing), ends_(ticket.ends_) {}
+        : slot_(*ticket.slot_), turn_(slot_.writing), ends_(ticket.ends_) {
+      const Guard guard(slot_.lock);
+      slot_.isChanging = true;
+    }
+    ~Writer() {
+      const Guard guard(slot_.lock);
+      slot_.isChanging = false;
+    }
 
     Locked lock() const { return Locked(slot_, &ends_); }
 
@@ -111,6 +137,20 @@ class HandleTable {
     const std::lock_guard<std::mutex> turn_;
     const uint64_t ends_;
   };
+
+  // Stores into the handle of the ticket what `store` makes of its object, or throws kInvalid
+  // once that handle has ended. For a change that is built without looking at the object, so it
+  // needs no turn of its own: under the lock alone while no Writer holds the turn, or else in a
+  // turn after that Writer's, whose change it follows. `store` only swaps, as under any lock.
+  template <class Store>
+  static void store(const Ticket& ticket, Store store) {
+    {
+      const Locked locked(*ticket.slot_, &ticket.ends_);
+      if (!ticket.slot_->isChanging) return store(*locked);
+    }
+    const Writer writer(ticket);
+    store(*writer.lock());
+  }
 
   // A new handle, which is disposed of again unless it is released to the caller.
   class Owned {
@@ -175,7 +215,7 @@ class HandleTable {
       const Guard guard(slot->lock);
       if (slot->tag.load(std::memory_order_acquire) != kTag) return object;
       slot->tag.store(0, std::memory_order_relaxed);
-      ++slot->ends;
+      slot->ends.store(slot->ends.load(std::memory_order_relaxed) + 1, std::memory_order_release);
       object.swap(slot->object);
     }
     pool().recycle(*slot);

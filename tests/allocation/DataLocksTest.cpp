@@ -210,5 +210,40 @@ TEST_F(DataLocks, AChangeWhoseHandleIsDisposedOfMeanwhileEndsThere) {
   }
 }
 
+// A set that comes while a change of the same handle copies its value lands after that change, and
+// is not lost under it.
+TEST_F(DataLocks, ASetThatComesDuringAChangeFollowsIt) {
+  const QRBData data = numbers();
+  std::atomic<bool> stopped = false;
+  std::atomic<bool> setting = false;
+  QRBError changed = QRBErrorUnexpected;
+  QRBError set = QRBErrorUnexpected;
+  std::jthread changer([&] {
+    const AllocationProbe probe([&](size_t size) {
+      if (size < kArrayBytes || stopped) return;
+      stopped = true;
+      [[maybe_unused]] const bool done = WaitUntil([&] { return setting.load(); });
+    });
+    changed = QRBSetDataAttribute(data, "a", scalar(QRBTypeInt8, 1));
+  });
+  ASSERT_TRUE(WaitUntil([&] { return stopped.load(); }));
+  std::jthread setter([&] {
+    setting = true;
+    set = QRBSetScalarDataValue(data, QRBTypeDouble, 7.0);
+  });
+  changer.join();
+  setter.join();
+
+  EXPECT_EQ(changed, QRBSuccess);
+  EXPECT_EQ(set, QRBSuccess);
+  QRBDataType type = QRBTypeEmpty;
+  uint32_t dimensions = 1;
+  double number = 0;
+  EXPECT_EQ(QRBGetDataType(data, &type, &dimensions), QRBSuccess);
+  EXPECT_EQ(dimensions, 0U) << "the set was lost under the change";
+  EXPECT_EQ(QRBGetScalarDataValue(data, QRBTypeDouble, &number), QRBSuccess);
+  EXPECT_EQ(number, 7.0);
+}
+
 }  // namespace
 }  // namespace kq::test

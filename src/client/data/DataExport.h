@@ -8,8 +8,8 @@
 // How the data exports get at a handle. A handle's lock is held only to share its value, to swap
 // one in, or to read a fixed-size field: values are built, copied, taken apart and let go with it
 // let go, so no thread ever holds two, and copying a large array holds up none of its readers.
-// Writers of one handle take turns (DataHandles::Writer), so that none of them loses another's
-// change.
+// Writers of one handle that change its value take turns (DataHandles::Writer), and one that
+// replaces it waits for such a turn, so that none of them loses another's change.
 namespace kq::client {
 
 // The data as it is now. It shares the value, which is never changed in place.
@@ -25,16 +25,15 @@ void CreateData(QRBData* handle, Fill fill) {
 }
 
 // The same, but the value replaces that of a handle. The handle is checked first; `fill` may lock
-// other handles, so it runs before this writer's turn. Should the handle be disposed of meanwhile,
-// the value goes nowhere, and the call fails as the handle is invalid. The value that is replaced
-// is let go after the turn.
+// other handles, so it runs with none locked. Should the handle be disposed of meanwhile, the value
+// goes nowhere, and the call fails as the handle is invalid. A change in progress (ChangeData) is
+// waited for, and the value that is replaced is let go with the handle unlocked.
 template <class Fill>
 void SetData(QRBData handle, Fill fill) {
   const DataHandles::Ticket ticket(handle);
   QuarnData data;
   fill(data);
-  const DataHandles::Writer writer(ticket);
-  writer.lock()->swapValue(data);
+  DataHandles::store(ticket, [&](QuarnData& stored) { stored.swapValue(data); });
 }
 
 // `change` alters a copy of the data as it is, in this writer's turn, and the handle of the ticket

@@ -42,9 +42,11 @@ QRBError QRBSetScalarDataValue(QRBData data, QRBDataType type, ...) {
 }
 
 QRBError QRBSetScalarDataValueV(QRBData data, QRBDataType type, va_list arguments) {
-  // Of type Empty, the value stays as it is.
-  return Export(
-      [&] { ChangeData(data, [&](QuarnData& changed) { changed.setScalar(type, arguments); }); });
+  return Export([&] {
+    // Of type Empty, the value stays as it is.
+    if (type == QRBTypeEmpty) return static_cast<void>(DataHandles::Ticket(data));
+    SetData(data, [&](QuarnData& made) { made.setScalar(type, arguments); });
+  });
 }
 
 QRBError QRBGetScalarDataValue(QRBData data, QRBDataType type, void* value) {
