@@ -22,8 +22,10 @@ namespace kq::wire {
 // Where two loops answer each other, as in a ping-pong between programs, the gaps each sees are
 // short only while the other polls too. So a loop without credit polls for a trial of kTrialLength
 // at each multiple of its trial period on the machine's clock, which all loops read alike: their
-// trials meet, whatever periods they have come to. A trial that ends without credit doubles the
-// period, up to kRarestTrial; one that ends with credit resets it.
+// trials meet, whatever periods they have come to. In a trial a loop polls through gaps of up to
+// kTrialWindow, for a partner that was still asleep as the trial began, and that may take longer
+// than kWakeCost to wake, must find it polling once it answers. A trial that ends without credit
+// doubles the period, up to kRarestTrial; one that ends with credit resets it.
 //
 // `Clock` has a static `now()`, as the standard clocks do.
 template <class Clock = std::chrono::steady_clock>
@@ -37,6 +39,8 @@ class BasicTaskPacing {
   static constexpr Duration kMostCredit = 4 * kWakeCost;
   // Long enough for a few round trips between sleeping loops.
   static constexpr Duration kTrialLength = std::chrono::microseconds(500);
+  // Longer than a wake-up takes on a busy machine.
+  static constexpr Duration kTrialWindow = std::chrono::microseconds(100);
   static constexpr Duration kFirstTrialPeriod = std::chrono::milliseconds(4);
   static constexpr Duration kRarestTrial = std::chrono::milliseconds(64);
   // A task that takes less than this to come was ready, and no sleep went before it.
@@ -62,7 +66,7 @@ class BasicTaskPacing {
     // Read before the poll, so that a task that comes is charged for the wait and not for its own
     // run; and the gap ends here even if the task throws.
     const typename Clock::time_point now = Clock::now();
-    if (now - idleSince_ >= kWakeCost) {
+    if (now - idleSince_ >= (isTrying_ && now < trialEnd_ ? kTrialWindow : kWakeCost)) {
       windowRanOut(now);
       context.run_one();
       return;
@@ -73,9 +77,10 @@ class BasicTaskPacing {
   }
 
  private:
-  // The task came while polling: the sleep it saved, less the time it took to come.
+  // The task came while polling: the sleep it saved, less the time it took to come. A gap of a
+  // trial may cost more than the sleep, and leaves no credit.
   void polledTask(typename Clock::time_point polled) {
-    credit_ = std::min(credit_ + kWakeCost - (polled - idleSince_), kMostCredit);
+    credit_ = std::clamp(credit_ + kWakeCost - (polled - idleSince_), Duration::zero(), kMostCredit);
   }
 
   void windowRanOut(typename Clock::time_point now) {

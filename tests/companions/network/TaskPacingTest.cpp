@@ -114,9 +114,14 @@ TEST_F(TaskPacingTest, PollsThroughShortGapsAndSleepsThroughLongOnes) {
     if (c.polls) {
       EXPECT_LE(tasks.sleeps(), 2);
     } else {
-      // It still polls now and then, to see whether tasks have come closer.
-      EXPECT_GE(tasks.sleeps(), kTasks * 95 / 100);
-      EXPECT_LT(tasks.polledTime(), kTasks * 1us);
+      // It still polls now and then, to see whether tasks have come closer: less often the longer
+      // they haven't, so the first tasks are left out.
+      const int slept = tasks.sleeps();
+      const std::chrono::nanoseconds polled = tasks.polledTime();
+      const FakeClock::time_point start = FakeClock::now();
+      tasks.serve(pacing, kTasks);
+      EXPECT_GE(tasks.sleeps() - slept, kTasks * 95 / 100);
+      EXPECT_LT(tasks.polledTime() - polled, (FakeClock::now() - start) / 50);
     }
   }
 }
@@ -197,6 +202,79 @@ TEST_F(TaskPacingTest, PollsAgainAtOnceWhenTasksComeReady) {
   const int slept = tasks.sleeps();
   tasks.serve(pacing, 4000);
   EXPECT_EQ(tasks.sleeps(), slept);
+}
+
+// Two loops that answer each other, as the engine's and a subscriber's do in a ping-pong: each task
+// of one sends the other its next, which comes kHop later. A sleeping loop wakes kWakeLatency after
+// its task comes, which on a busy machine of virtual processors is longer than kWakeCost. Each loop
+// has a time of its own, which its tasks alone bind to the other's.
+class PingPong {
+ public:
+  static constexpr std::chrono::nanoseconds kHop = 2us;
+  static constexpr std::chrono::nanoseconds kWakeLatency = 30us;
+
+  // Serves `count` tasks at each end.
+  void exchange(int count) {
+    for (int i = 0; i < count; ++i) {
+      serve(first_, second_);
+      serve(second_, first_);
+    }
+  }
+
+  int sleeps() const { return first_.sleeps + second_.sleeps; }
+
+ private:
+  struct End {
+    int poll_one() {
+      FakeClock::current += PacedTasks::kPollTime;
+      return take();
+    }
+    int run_one() {
+      if (FakeClock::current < ready) {
+        ++sleeps;
+        FakeClock::current = ready + kWakeLatency;
+      }
+      return take();
+    }
+    int take() {
+      took = FakeClock::current >= ready;
+      return took ? 1 : 0;
+    }
+
+    Pacing pacing;
+    FakeClock::time_point time = FakeClock::current;
+    FakeClock::time_point ready = FakeClock::time_point::max();
+    bool took = false;
+    int sleeps = 0;
+  };
+
+  static void serve(End& end, End& other) {
+    FakeClock::current = end.time;
+    for (end.took = false; !end.took;) end.pacing.runOne(end);
+    end.time = FakeClock::current;
+    end.ready = FakeClock::time_point::max();
+    other.ready = end.time + kHop;
+  }
+
+  End first_;
+  End second_;
+};
+
+// Two such loops that both sleep, each woken by the other, poll again once a trial has met, even
+// though each gives up a gap before the other wakes outside trials.
+TEST_F(TaskPacingTest, LoopsThatAnswerEachOtherPollAgainAfterATrial) {
+  // Past the trial that the clock's epoch begins.
+  FakeClock::current += Pacing::kFirstTrialPeriod / 2;
+  PingPong pingPong;
+  const FakeClock::time_point start = FakeClock::now();
+  for (int slept = -1; slept != pingPong.sleeps();) {
+    slept = pingPong.sleeps();
+    pingPong.exchange(100);
+    ASSERT_LE(FakeClock::now() - start, Pacing::kRarestTrial) << "they still sleep";
+  }
+  const int slept = pingPong.sleeps();
+  pingPong.exchange(4000);
+  EXPECT_EQ(pingPong.sleeps(), slept);
 }
 
 }  // namespace
