@@ -22,10 +22,11 @@ namespace kq::wire {
 // Where two loops answer each other, as in a ping-pong between programs, the gaps each sees are
 // short only while the other polls too. So a loop without credit polls for a trial of kTrialLength
 // at each multiple of its trial period on the machine's clock, which all loops read alike: their
-// trials meet, whatever periods they have come to. In a trial a loop polls through gaps of up to
-// kTrialWindow, for a partner that was still asleep as the trial began, and that may take longer
-// than kWakeCost to wake, must find it polling once it answers. A trial that ends without credit
-// doubles the period, up to kRarestTrial; one that ends with credit resets it.
+// trials meet, whatever periods they have come to. A partner that was still asleep as the trial
+// began may take longer than kWakeCost to wake, and must find the loop polling once it answers; so
+// until a task comes while it polls, a loop in a trial polls through gaps of up to kTrialWindow. A
+// trial that ends without credit doubles the period, up to kRarestTrial; one that ends with credit
+// resets it.
 //
 // `Clock` has a static `now()`, as the standard clocks do.
 template <class Clock = std::chrono::steady_clock>
@@ -66,7 +67,7 @@ class BasicTaskPacing {
     // Read before the poll, so that a task that comes is charged for the wait and not for its own
     // run; and the gap ends here even if the task throws.
     const typename Clock::time_point now = Clock::now();
-    if (now - idleSince_ >= (isTrying_ && now < trialEnd_ ? kTrialWindow : kWakeCost)) {
+    if (now - idleSince_ >= (awaitsPartner_ && now < trialEnd_ ? kTrialWindow : kWakeCost)) {
       windowRanOut(now);
       context.run_one();
       return;
@@ -80,7 +81,9 @@ class BasicTaskPacing {
   // The task came while polling: the sleep it saved, less the time it took to come. A gap of a
   // trial may cost more than the sleep, and leaves no credit.
   void polledTask(typename Clock::time_point polled) {
-    credit_ = std::clamp(credit_ + kWakeCost - (polled - idleSince_), Duration::zero(), kMostCredit);
+    awaitsPartner_ = false;
+    credit_ =
+        std::clamp(credit_ + kWakeCost - (polled - idleSince_), Duration::zero(), kMostCredit);
   }
 
   void windowRanOut(typename Clock::time_point now) {
@@ -107,7 +110,7 @@ class BasicTaskPacing {
     }
     const Duration intoPeriod = now.time_since_epoch() % trialPeriod_;
     if (intoPeriod >= kTrialLength) return;
-    isPolling_ = isTrying_ = true;
+    isPolling_ = isTrying_ = awaitsPartner_ = true;
     trialEnd_ = now - intoPeriod + kTrialLength;
   }
 
@@ -118,6 +121,8 @@ class BasicTaskPacing {
   // Whether it polls for a trial, until trialEnd_.
   bool isTrying_ = false;
   typename Clock::time_point trialEnd_;
+  // Whether it polls through the long gaps of a trial: until a task comes while it polls.
+  bool awaitsPartner_ = false;
   Duration trialPeriod_ = kFirstTrialPeriod;
   // Tasks in a row that were ready when the loop, not polling, asked for one.
   int readyRun_ = 0;
