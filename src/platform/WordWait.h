@@ -17,4 +17,14 @@ void WaitOnWord(const std::atomic<uint32_t>& word, uint32_t expected) noexcept;
 // Wakes at least one of the threads that sleep on `word`, if any do. Change the word first.
 void WakeOnWord(std::atomic<uint32_t>& word) noexcept;
 
+// Whether ProcessBarrier works here. The first call readies it, and says the same ever after.
+bool HasProcessBarrier() noexcept;
+
+// Has each thread of the process that runs meanwhile pass a full memory barrier before this
+// returns, as one that doesn't run passes one when it is switched in again. So a thread that
+// stores and then loads with no barrier between, against one that stores, calls this and then
+// loads, sees the other's store or has its own seen. It costs a call into the kernel and a signal
+// to the other processors: for a slow path that pays for a fast one. Only where HasProcessBarrier.
+void ProcessBarrier() noexcept;
+
 }  // namespace kq::platform

@@ -1,6 +1,7 @@
 #include "platform/WordWait.h"
 
 #include <linux/futex.h>
+#include <linux/membarrier.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -21,6 +22,24 @@ void WaitOnWord(const std::atomic<uint32_t>& word, uint32_t expected) noexcept {
 
 void WakeOnWord(std::atomic<uint32_t>& word) noexcept {
   syscall(SYS_futex, &word, FUTEX_WAKE_PRIVATE, 1, nullptr, nullptr, 0);
+}
+
+// A kernel before 4.14, or a sandbox that refuses the call, has none.
+bool HasProcessBarrier() noexcept {
+  static const bool has = [] {
+    const int earlier = errno;
+    const bool registered =
+        syscall(SYS_membarrier, MEMBARRIER_CMD_REGISTER_PRIVATE_EXPEDITED, 0, 0) == 0;
+    errno = earlier;
+    return registered;
+  }();
+  return has;
+}
+
+void ProcessBarrier() noexcept {
+  const int earlier = errno;
+  syscall(SYS_membarrier, MEMBARRIER_CMD_PRIVATE_EXPEDITED, 0, 0);
+  errno = earlier;
 }
 
 }  // namespace kq::platform

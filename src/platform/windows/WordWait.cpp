@@ -44,4 +44,10 @@ void WakeOnWord(std::atomic<uint32_t>& word) noexcept {
   WakeAllConditionVariable(&bed.woken);
 }
 
+// The system's call for it does nothing under some layers that run Windows programs on other
+// systems, and that can't be told from here; a lock that counted on it would lose wakes there.
+bool HasProcessBarrier() noexcept { return false; }
+
+void ProcessBarrier() noexcept {}
+
 }  // namespace kq::platform

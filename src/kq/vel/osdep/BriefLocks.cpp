@@ -16,8 +16,13 @@ void BriefLock::waitForTurn() noexcept {
                                                      std::memory_order_relaxed))
       return;
   }
-  while (word_.exchange(kHeldWithSleepers, std::memory_order_acquire) != kFree)
+  sleepers_.fetch_add(1, std::memory_order_relaxed);
+  // Counted before the barrier, so that a holder that lets go after it sees the count.
+  while (word_.exchange(kHeldWithSleepers, std::memory_order_acquire) != kFree) {
+    if (LetsGoWithAStore()) platform::ProcessBarrier();
     platform::WaitOnWord(word_, kHeldWithSleepers);
+  }
+  sleepers_.fetch_sub(1, std::memory_order_relaxed);
 }
 
 void BriefLock::wakeSleeper() noexcept { platform::WakeOnWord(word_); }

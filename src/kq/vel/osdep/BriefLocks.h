@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <mutex>
 
+#include "platform/WordWait.h"
+
 #if defined(__x86_64__) || defined(_M_X64)
 #include <immintrin.h>
 #endif
@@ -43,9 +45,15 @@ class BriefMutex {
   std::mutex mutex_;
 };
 
-// For a section that never waits, never calls out and takes no other lock. Taking and letting go of
-// it is one atomic step each while nobody sleeps on it. A thread that finds it held spins for a
-// microsecond or two, and then sleeps on its word until it is let go. It is not recursive.
+// For a section that never waits, never calls out and takes no other lock. Taking it is one atomic
+// step while it is free. A thread that finds it held spins for a microsecond or two, and then
+// sleeps on its word until it is let go. It is not recursive.
+//
+// Letting go is a plain store where the system can have every thread of the process pass a memory
+// barrier at a sleeper's asking (platform::ProcessBarrier): a sleeper counts itself among the
+// sleepers and has that barrier passed before it sleeps, so a holder that lets go meanwhile either
+// sees the count or has its store seen. Elsewhere letting go is one exchange, which finds the mark
+// that sleepers leave on the word.
 class BriefLock {
  public:
   void lock() noexcept {
@@ -55,7 +63,14 @@ class BriefLock {
       waitForTurn();
   }
   void unlock() noexcept {
-    if (word_.exchange(kFree, std::memory_order_release) == kHeldWithSleepers) wakeSleeper();
+    if (LetsGoWithAStore()) {
+      word_.store(kFree, std::memory_order_release);
+      // Only the compiler is kept from loading first; the sleepers' barrier does the rest.
+      std::atomic_signal_fence(std::memory_order_seq_cst);
+      if (sleepers_.load(std::memory_order_relaxed) != 0) wakeSleeper();
+    } else if (word_.exchange(kFree, std::memory_order_release) == kHeldWithSleepers) {
+      wakeSleeper();
+    }
   }
 
  private:
@@ -64,10 +79,17 @@ class BriefLock {
   // Some 100 pauses: between 1 and 4 microseconds, as processors' pauses differ.
   static constexpr int kSpins = 100;
 
+  // The same for all locks of the module, from their first use on.
+  static bool LetsGoWithAStore() noexcept {
+    static const bool hasBarrier = platform::HasProcessBarrier();
+    return hasBarrier;
+  }
+
   void waitForTurn() noexcept;
   void wakeSleeper() noexcept;
 
   std::atomic<uint32_t> word_ = kFree;
+  std::atomic<uint32_t> sleepers_ = 0;  // Those that have gone past spinning, until they get in.
 };
 
 }  // namespace kq::vel::osdep
