@@ -102,10 +102,8 @@ class IQuarnRealTimeItem : public IUnknown {
   static constexpr vel::Guid kId{
       0x37338E1E, 0x3D5A, 0x4D08, {0x81, 0xA7, 0x30, 0x0D, 0x28, 0x61, 0x1C, 0x54}};
 
-  // Copies the value and queues it. A write that fails here gets no completion. With `answerAtOnce`
-  // false the engine may gather its answer with others' for a few milliseconds, so its completion
-  // comes that much later; say true when somebody waits for it.
-  virtual HResult write(const VarData* value, bool answerAtOnce) = 0;
+  // Copies the value and queues it. A write that fails here gets no completion.
+  virtual HResult write(const VarData* value) = 0;
   // Both touch only the fields in the request's mask. Switching delivery on always brings a notice
   // with the current value, in its place among the others if delivery was on already.
   virtual HResult setRequest(const ItemRequest* request) = 0;
@@ -117,6 +115,18 @@ class IQuarnRealTimeItem : public IUnknown {
   // kNoNewValue and the entry that was taken last.
   virtual HResult read(uint32_t* present, VarData* value, uint64_t* quality, uint32_t* serverError,
                        vel::AbsTime* timestamp, uint32_t*) = 0;
+};
+
+// Of an item whose writes may have their answers gathered. The library asks an item for it, and
+// writes with IQuarnRealTimeItem::write where it is missing.
+class IQuarnRealTimeUnawaitedWrite : public IUnknown {
+ public:
+  static constexpr vel::Guid kId{
+      0x6D2F4B1A, 0x93C7, 0x4E58, {0xA1, 0x0B, 0x5E, 0x77, 0xC2, 0x3D, 0x90, 0x4F}};
+
+  // As IQuarnRealTimeItem::write, for a write whose completion nobody waits for: the engine may
+  // gather its answer with others' for a few milliseconds, so its completion comes that much later.
+  virtual HResult writeUnawaited(const VarData* value) = 0;
 };
 
 class IQuarnRealTime : public IUnknown {

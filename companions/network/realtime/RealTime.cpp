@@ -47,8 +47,9 @@ class RealTime final : public ComObject<IQuarnRealTime> {
       const ItemRequest wanted = Masked(*request);
       auto channel =
           std::make_shared<Channel>(network_->newItemId(), url, wanted, receiver_, context);
-      *item = MakeComObject<RealTimeItem>(network_, *link, std::move(channel), wanted.bufferSize)
-                  .detach();
+      ComPtr<IQuarnRealTimeItem> made =
+          MakeComObject<RealTimeItem>(network_, *link, std::move(channel), wanted.bufferSize);
+      *item = made.detach();
       return hresult::kOk;
     });
   }

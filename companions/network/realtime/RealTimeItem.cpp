@@ -35,7 +35,11 @@ RealTimeItem::~RealTimeItem() {
   });
 }
 
-HResult RealTimeItem::write(const VarData* value, bool answerAtOnce) {
+HResult RealTimeItem::write(const VarData* value) { return queue(value, true); }
+
+HResult RealTimeItem::writeUnawaited(const VarData* value) { return queue(value, false); }
+
+HResult RealTimeItem::queue(const VarData* value, bool answerAtOnce) {
   if (!value) return hresult::kInvalidPointer;
   if (!writer_) return hresult::kReadOnlyItem;
   return GuardedHResult([&] { return link_.outbox().write(*writer_, *value, answerAtOnce); });

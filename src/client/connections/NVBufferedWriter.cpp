@@ -21,7 +21,7 @@ bool NVBufferedWriter::tryPut(const VarData& value, QRBError ifClosed) {
   const Lock lock = lockOpen(ifClosed);
   VarData sent;
   // At once, so that its buffer empties as fast as the engine can take the writes.
-  const HResult result = item().write(&ToWireTexts(value, sent), true);
+  const HResult result = item().write(&ToWireTexts(value, sent));
   if (result == hresult::kBufferFull) return false;
   ThrowIfFailed(result);
   return true;

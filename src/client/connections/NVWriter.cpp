@@ -32,7 +32,9 @@ void NVWriter::write(const VarData& value, int32_t timeout) {
 
 void NVWriter::send(const VarData& value, bool isAwaited) {
   VarData sent;
-  ThrowIfFailed(item().write(&ToWireTexts(value, sent), isAwaited));
+  const VarData& wire = ToWireTexts(value, sent);
+  IQuarnRealTimeUnawaitedWrite* const unawaited = isAwaited ? nullptr : unawaitedWrite();
+  ThrowIfFailed(unawaited ? unawaited->writeUnawaited(&wire) : item().write(&wire));
   ++writesSent_;
   if (flushAfterWrite_) flush();
 }

@@ -79,8 +79,11 @@ void QuarnEndPoint::createItem(const char* url, uint32_t bufferSize) {
   const CriticalSectionGuard itemGuard(itemLock_);
   Require(phase_ != Phase::Closed, QRBErrorAborted);
   ComPtr<IQuarnRealTimeItem> item = registration_.client->subscribe(*this, url, bufferSize);
+  ComPtr<IQuarnRealTimeUnawaitedWrite> unawaitedWrite;
+  Query(*item, unawaitedWrite);
   const CriticalSectionGuard guard(lock_);
   item_ = std::move(item);
+  unawaitedWrite_ = std::move(unawaitedWrite);
 }
 
 bool QuarnEndPoint::isAnswered() {
@@ -117,7 +120,9 @@ bool QuarnEndPoint::close() noexcept {
   const CriticalSectionGuard itemGuard(itemLock_);
   Lock lock = this->lock();
   ComPtr<IQuarnRealTimeItem> item = std::move(item_);
+  ComPtr<IQuarnRealTimeUnawaitedWrite> unawaitedWrite = std::move(unawaitedWrite_);
   lock.release();
+  unawaitedWrite.reset();
   item.reset();
   UnregisterConnection(registration_);
   return isFirst;

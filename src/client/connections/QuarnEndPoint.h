@@ -80,6 +80,8 @@ class QuarnEndPoint : public std::enable_shared_from_this<QuarnEndPoint> {
 
   // These need the lock.
   IQuarnRealTimeItem& item() const;
+  // The item's way to write without asking for the answer at once, or null where it has none.
+  IQuarnRealTimeUnawaitedWrite* unawaitedWrite() const { return unawaitedWrite_.get(); }
   Reading readItem() const;
   // The item's value or, if that can't be read, the notice's.
   QuarnData readItemOr(const QuarnData& notice) const;
@@ -128,6 +130,7 @@ class QuarnEndPoint : public std::enable_shared_from_this<QuarnEndPoint> {
   vel::osdep::CriticalSection lock_;              // Guards the rest.
   std::atomic<Phase> phase_ = Phase::Connecting;  // May be read without it.
   ComPtr<IQuarnRealTimeItem> item_;
+  ComPtr<IQuarnRealTimeUnawaitedWrite> unawaitedWrite_;  // Of item_, if it has it.
 
   // What the layer has said while connecting.
   QRBConnectionStatus reportedStatus_ = QRBStatusConnecting;

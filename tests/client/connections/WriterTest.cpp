@@ -81,6 +81,12 @@ TEST_F(Writing, OnlyWritesThatAreWaitedForOrBufferedAskToBeAnsweredAtOnce) {
   Connection buffered(BufferedWriter);
   ASSERT_EQ(QRBPutDataInBuffer(buffered.handle, Number(1), QRBDoNotWait), 0);
   EXPECT_EQ(buffered.item->state()->writesAnsweredAtOnce, 1);
+
+  // An item that can't gather answers takes every write as one to answer at once.
+  network.writesUnawaited = false;
+  Connection plain(Writer);
+  EXPECT_EQ(QRBWrite(plain.handle, Number(1), QRBDoNotWait), 0);
+  EXPECT_EQ(plain.item->state()->writesAnsweredAtOnce, 1);
 }
 
 TEST_F(Writing, AFullBufferRefusesOrTimesOut) {

@@ -123,7 +123,12 @@ class RealTimeLayer : public testing::Test {
 
   static HResult write(const Item& item, double number) {
     const VarData value(number);
-    return item->write(&value, false);
+    return unawaited(item)->writeUnawaited(&value);
+  }
+  static ComPtr<IQuarnRealTimeUnawaitedWrite> unawaited(const Item& item) {
+    ComPtr<IQuarnRealTimeUnawaitedWrite> writer;
+    EXPECT_EQ(Query(*item, writer), hresult::kOk);
+    return writer;
   }
   static void setAccess(const Item& item, uint16_t access) {
     const ItemRequest request{.mask = ItemRequest::Access, .access = access};
@@ -396,7 +401,7 @@ TEST_F(RealTimeLayer, ReleaseWaitsForTheRunningNotificationWhichHoldsUpNoWrite) 
   expect({"value 1"});
 
   const VarData large = LargeValue();
-  item->write(&large, false);
+  unawaited(item)->writeUnawaited(&large);
   for (int i = 0; i < 1000; ++i) write(item, i);
   EXPECT_TRUE(nextWritten() == large);
   for (int i = 0; i < 1000; ++i) EXPECT_EQ(nextWritten().toInt32(), i);
@@ -434,7 +439,7 @@ TEST_F(RealTimeLayer, AnAwaitedWriteAndAFlushAskForTheAnswersAtOnce) {
   open();
   for (double value : {1, 2}) ASSERT_EQ(write(item, value), hresult::kOk);
   const VarData awaited(3.0);
-  ASSERT_EQ(item->write(&awaited, true), hresult::kOk);
+  ASSERT_EQ(item->write(&awaited), hresult::kOk);
   for (double value : {1, 2, 3}) EXPECT_EQ(nextWritten().toDouble(), value);
   EXPECT_EQ(engine_.answerRequests(), 0);
   EXPECT_TRUE(engine_.nextAsksForAnswers());
@@ -454,7 +459,7 @@ TEST_F(RealTimeLayer, UnsentValuesWaitInTheBufferAndOutliveTheItem) {
   Item item = create(ItemRequest::Write, 3);
   open();
   const VarData large = LargeValue();
-  ASSERT_EQ(item->write(&large, false), hresult::kOk);
+  ASSERT_EQ(unawaited(item)->writeUnawaited(&large), hresult::kOk);
   ASSERT_EQ(write(item, 2), hresult::kOk);
   engine_.hangUp();
   expect({"state 18 8abc0010"});
@@ -494,7 +499,7 @@ TEST_F(RealTimeLayer, RefusesAValueBeyondEitherLimitAndWritesOnAsBefore) {
     // Under a sanitizer the check takes longer than an engine that says nothing is trusted for.
     const std::jthread alive = engine_.keepAlive();
     for (const VarData& value : {VarData::newRaw(bytes.data(), bytes.size()), copies})
-      EXPECT_EQ(item->write(&value, false), hresult::kInvalidArgument);
+      EXPECT_EQ(unawaited(item)->writeUnawaited(&value), hresult::kInvalidArgument);
   }
   ASSERT_EQ(write(item, 1), hresult::kOk);
   EXPECT_EQ(nextWritten().toDouble(), 1);
@@ -508,7 +513,7 @@ TEST_F(RealTimeLayer, StoppingTheServiceGivesQueuedWritesAShortTimeToLeave) {
   const Item item = create(kWriter);
   open();
   const VarData large = LargeValue();
-  ASSERT_EQ(item->write(&large, false), hresult::kOk);
+  ASSERT_EQ(unawaited(item)->writeUnawaited(&large), hresult::kOk);
   ASSERT_EQ(write(item, 2), hresult::kOk);
 
   auto stop = std::async(std::launch::async, StopQuarnSockets);

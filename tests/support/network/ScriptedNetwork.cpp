@@ -11,13 +11,25 @@ namespace {
 // A write buffer of fewer values is none.
 constexpr uint32_t kMinWriteBuffer = 2;
 
-class Item final : public ComObject<IQuarnRealTimeItem> {
+class Item final : public ComObject<IQuarnRealTimeItem, IQuarnRealTimeUnawaitedWrite> {
  public:
-  explicit Item(std::shared_ptr<ScriptedItem> script) : script_(std::move(script)) {}
+  Item(std::shared_ptr<ScriptedItem> script, bool writesUnawaited)
+      : script_(std::move(script)), writesUnawaited_(writesUnawaited) {}
   ~Item() override { script_->release(); }
 
+  HResult QueryInterface(const vel::Guid& id, void** result) override {
+    if (id == IQuarnRealTimeUnawaitedWrite::kId && !writesUnawaited_) {
+      *result = nullptr;
+      return hresult::kNoInterface;
+    }
+    return ComObject::QueryInterface(id, result);
+  }
+
+  HResult write(const VarData* value) override { return queue(value, true); }
+  HResult writeUnawaited(const VarData* value) override { return queue(value, false); }
+
   // As the real layer does, a full write buffer refuses the write.
-  HResult write(const VarData* value, bool answerAtOnce) override {
+  HResult queue(const VarData* value, bool answerAtOnce) {
     const auto state = script_->state();
     if (Failed(state->writeResult)) return state->writeResult;
     const uint32_t capacity = state->request.bufferSize;
@@ -82,6 +94,7 @@ class Item final : public ComObject<IQuarnRealTimeItem> {
 
  private:
   const std::shared_ptr<ScriptedItem> script_;
+  const bool writesUnawaited_;
 };
 
 class RealTime final : public ComObject<IQuarnRealTime> {
@@ -103,7 +116,8 @@ class RealTime final : public ComObject<IQuarnRealTime> {
       network_.newestItem = script;
     }
     std::thread([&] { network_.onCreate(*script); }).join();
-    *item = MakeComObject<Item>(script).detach();
+    ComPtr<IQuarnRealTimeItem> made = MakeComObject<Item>(script, network_.writesUnawaited);
+    *item = made.detach();
     return hresult::kOk;
   }
 
@@ -183,6 +197,7 @@ ScriptedNetwork& ScriptedNetwork::instance() {
 
 void ScriptedNetwork::reset() {
   refusesSession = refusesRealTime = stallsFlushes = false;
+  writesUnawaited = true;
   createResult = flushResult = hresult::kOk;
   onCreate = &ScriptedItem::connect;
   starts = stops = 0;

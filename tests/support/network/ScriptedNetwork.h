@@ -93,7 +93,8 @@ struct ScriptedNetwork {
   bool refusesRealTime = false;  // NewQuarnRealTime fails.
   HResult createResult = hresult::kOk;
   HResult flushResult = hresult::kOk;
-  bool stallsFlushes = false;  // One that may wait lasts until the service stops.
+  bool stallsFlushes = false;   // One that may wait lasts until the service stops.
+  bool writesUnawaited = true;  // Items have IQuarnRealTimeUnawaitedWrite.
   // Runs on a thread of its own, before createItem returns.
   std::function<void(ScriptedItem&)> onCreate = &ScriptedItem::connect;
 
