@@ -41,7 +41,7 @@ class BasicTaskPacing {
   // Long enough for a few round trips between sleeping loops.
   static constexpr Duration kTrialLength = std::chrono::microseconds(500);
   // Longer than a wake-up takes on a busy machine.
-  static constexpr Duration kTrialWindow = std::chrono::microseconds(100);
+  static constexpr Duration kTrialWindow = std::chrono::microseconds(50);
   static constexpr Duration kFirstTrialPeriod = std::chrono::milliseconds(4);
   static constexpr Duration kRarestTrial = std::chrono::milliseconds(64);
   // A task that takes less than this to come was ready, and no sleep went before it.
