@@ -42,10 +42,15 @@ HResult Network::flush(uint32_t milliseconds) {
   return awaitWrites(std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds));
 }
 
+// Every link is asked before any is waited on, so that the engines gather their answers at once and
+// none waits for its timer meanwhile.
 HResult Network::awaitWrites(Outbox::Deadline deadline) {
+  std::vector<std::pair<Link*, Outbox::Awaited>> asked;
+  for (size_t i = 0; Link* const link = linkAt(i); ++i)
+    asked.emplace_back(link, link->outbox().askForWrites());
   HResult result = hresult::kOk;
-  for (size_t i = 0; Link* const link = linkAt(i); ++i) {
-    const HResult outcome = link->outbox().awaitWrites(deadline);
+  for (auto& [link, awaited] : asked) {
+    const HResult outcome = link->outbox().awaitWrites(std::move(awaited), deadline);
     // A loss is told only once, so a time-out elsewhere must not hide it.
     if (Failed(outcome) && (Succeeded(result) || outcome != hresult::kTimedOut)) result = outcome;
   }

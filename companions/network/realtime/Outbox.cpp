@@ -92,39 +92,42 @@ void Outbox::sendNow() {
   transmitter_.sendNow(lock);
 }
 
-HResult Outbox::awaitWrites(Deadline deadline) {
+Outbox::Awaited Outbox::askForWrites() {
   Lock lock(mutex_);
-  const uint64_t reportedBefore = lossesReported_;
-  std::vector<Run> awaited;
+  Awaited awaited{{}, lossesReported_};
   for (const auto& [item, writer] : writers_)
-    if (writer.settled < writer.accepted) awaited.push_back({item, writer.accepted});
+    if (writer.settled < writer.accepted) awaited.writes.push_back({item, writer.accepted});
   if (!unanswered_.empty() && !aborted_) {
     askForAnswers();
     transmitter_.sendNow(lock);
-    if (!lock.owns_lock()) lock.lock();
   }
+  return awaited;
+}
 
+HResult Outbox::awaitWrites(Awaited awaited, Deadline deadline) {
+  Lock lock(mutex_);
+  std::vector<Run>& writes = awaited.writes;
   const auto done = [&] {
-    for (; !awaited.empty(); awaited.pop_back()) {
-      const Writer* const writer = find(awaited.back().item);
-      if (writer && writer->settled < awaited.back().count) break;
+    for (; !writes.empty(); writes.pop_back()) {
+      const Writer* const writer = find(writes.back().item);
+      if (writer && writer->settled < writes.back().count) break;
     }
-    return awaited.empty() || aborted_;
+    return writes.empty() || aborted_;
   };
   // A waiter has itself woken when the first item that it still awaits is settled far enough, not
   // at every answer: those come a few hundred writes apart in a stream.
   while (!done()) {
-    Writer& next = *find(awaited.back().item);
-    next.wakeAt = std::min(next.wakeAt, awaited.back().count);
+    Writer& next = *find(writes.back().item);
+    next.wakeAt = std::min(next.wakeAt, writes.back().count);
     if (!deadline) {
       settled_.wait(lock);
     } else if (settled_.wait_until(lock, *deadline) == std::cv_status::timeout && !done()) {
       return hresult::kTimedOut;
     }
   }
-  if (!awaited.empty()) return hresult::kAborted;
+  if (!writes.empty()) return hresult::kAborted;
   lossesReported_ = losses_;
-  return losses_ > reportedBefore ? lastLoss_ : hresult::kOk;
+  return losses_ > awaited.lossesReported ? lastLoss_ : hresult::kOk;
 }
 
 void Outbox::attach(std::shared_ptr<EngineSocket> connection) {

@@ -38,9 +38,18 @@ class Outbox {
   HResult write(Writer& writer, const VarData& value, bool answerAtOnce);
   std::optional<BufferStatus> bufferStatus(wire::ItemId item) const;
   void sendNow();
-  // Waits until the writes accepted so far are settled, and asks the engine for its answers at
-  // once. Gives kTimedOut, kAborted, or the failure of a write that no call has reported yet.
-  HResult awaitWrites(Deadline deadline);
+  // The writes accepted before `askForWrites`, which `awaitWrites` waits for.
+  struct Awaited {
+    std::vector<Run> writes;  // Each item's count of accepted writes.
+    uint64_t lossesReported = 0;
+  };
+  // Asks the engine for the answers to the writes accepted so far at once, and sends all that is
+  // queued. A flush asks every link first, so that no engine holds its answers while another is
+  // waited for.
+  Awaited askForWrites();
+  // Waits until those writes are settled. Gives kTimedOut, kAborted, or the failure of a write that
+  // no call has reported yet.
+  HResult awaitWrites(Awaited awaited, Deadline deadline);
 
   // On the link's thread. Those that name an item do nothing unless it is a writer.
 

@@ -455,6 +455,31 @@ TEST_F(RealTimeLayer, AnAwaitedWriteAndAFlushAskForTheAnswersAtOnce) {
   EXPECT_EQ(flush.get(), hresult::kOk);
 }
 
+// The engines answer a request only once every engine has one: a flush that waited for one engine's
+// answers before it asked the next would keep the others waiting for their timers. Both links lead
+// to the scripted engine, the second through another address of this machine.
+TEST_F(RealTimeLayer, AFlushAsksEveryEngineBeforeItWaitsForAny) {
+  std::vector<Item> items;
+  for (const char16_t* url : {uR"(\\.\p\v)", uR"(\\127.0.0.2\p\v)"}) {
+    items.push_back(create(kWriter, 0, url));
+    items.size() == 1 ? engine_.accept() : engine_.acceptAnother();
+    const wire::ItemId id = engine_.expect<wire::Open>().item;
+    engine_.peer().send(wire::Status{id, Fault::None});
+    expect({"acknowledged", "state 17 0"});
+    ASSERT_EQ(write(items.back(), 1), hresult::kOk);
+    EXPECT_EQ(nextWritten().toDouble(), 1);
+  }
+
+  auto flush = std::async(std::launch::async, [&] { return layer_->flush(kPatience); });
+  EXPECT_TRUE(engine_.nextAsksForAnswers());
+  engine_.switchPeers();
+  EXPECT_TRUE(engine_.nextAsksForAnswers());
+  for (int i = 0; i < 2; ++i, engine_.switchPeers())
+    engine_.peer().send(wire::WritesDone{1, Fault::None});
+  EXPECT_EQ(flush.get(), hresult::kOk);
+  expect({"written 0", "written 0"});
+}
+
 TEST_F(RealTimeLayer, UnsentValuesWaitInTheBufferAndOutliveTheItem) {
   Item item = create(ItemRequest::Write, 3);
   open();

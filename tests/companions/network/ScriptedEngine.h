@@ -5,6 +5,7 @@
 #include <stop_token>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "network/wire/Settings.h"
 #include "support/System.h"
@@ -79,6 +80,15 @@ class ScriptedEngine {
     });
   }
 
+  // Takes the next connection, as another machine's engine, and keeps the one before for
+  // `switchPeers`.
+  void acceptAnother() {
+    others_.push_back(std::move(peer_.value()));
+    accept();
+  }
+  // Plays the connection kept last, and keeps the current one in its place.
+  void switchPeers() { std::swap(peer_.value(), others_.back()); }
+
   WirePeer& peer() { return *peer_; }
   void hangUp() { peer_.reset(); }
   void stopListening() { acceptor_.close(); }
@@ -87,6 +97,7 @@ class ScriptedEngine {
   asio::io_context context_;
   asio::ip::tcp::acceptor acceptor_{context_, {asio::ip::address_v4::loopback(), 0}};
   std::optional<WirePeer> peer_;
+  std::vector<WirePeer> others_;
   int answerRequests_ = 0;
 };
 
