@@ -254,8 +254,8 @@ QRB_API QRBError QRBReadAsync(QRBConnection asyncReader);
 
 /* Writes the value of `data` and waits until the engine has applied it; with QRBDoNotWait it only
  * queues it, and the engine may hold its answer for up to 5 ms to gather it with later ones (a
- * flush asks for the answers at once): when the link is lost, such writes of the last few
- * milliseconds are reported lost though the engine may have applied them. After QRBErrorTimedOut
+ * flush that waits asks for the answers at once): when the link is lost, such writes of the last
+ * few milliseconds are reported lost though the engine may have applied them. After QRBErrorTimedOut
  * the write may still arrive. A write that was sent and then failed gives QRBErrorUnexpected,
  * whatever the reason; when the reason was a lost link, the engine may still have applied it, or
  * apply it once the link is back. Waiting writes of one writer take turns, and the time-out starts
