@@ -52,8 +52,7 @@ class Client : public WirePeer {
 
   Transcript hear(size_t count) {
     Transcript heard;
-    while (heard.size() < count)
-      heard.push_back(std::visit([](const auto& message) { return words(message); }, next()));
+    while (heard.size() < count) heard.push_back(wordsOf(next()));
     return heard;
   }
 
@@ -71,6 +70,11 @@ class Client : public WirePeer {
       ASSERT_LE(done.count, count);
       count -= done.count;
     }
+  }
+
+  // A message as `hear` gives it.
+  static std::string wordsOf(const wire::EngineMessage& message) {
+    return std::visit([](const auto& fields) { return words(fields); }, message);
   }
 
   // Reads all that comes until then.

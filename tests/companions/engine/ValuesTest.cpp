@@ -1,7 +1,13 @@
 #include <algorithm>
+#include <bit>
+#include <deque>
+#include <mutex>
 #include <numeric>
 
+#include <asio/executor_work_guard.hpp>
+
 #include "companions/engine/Fixture.h"
+#include "engine/server/Peer.h"
 #include "kq/vel/flex/FlexData.h"
 #include "support/Bytes.h"
 
@@ -9,6 +15,129 @@ namespace kq::test {
 namespace {
 
 using EngineValues = EngineTest;
+
+// What all the peers of a `PeersInProcess` send, in one order, as "name: message".
+class Journal {
+ public:
+  void add(std::string line) {
+    const std::lock_guard lock(mutex_);
+    lines_.push_back(std::move(line));
+  }
+
+  // The next `count` lines, or those that have come by the deadline.
+  Transcript next(size_t count) {
+    Transcript taken;
+    std::ignore = WaitUntil([&] {
+      const std::lock_guard lock(mutex_);
+      for (; taken.size() < count && !lines_.empty(); lines_.pop_front())
+        taken.push_back(lines_.front());
+      return taken.size() == count;
+    });
+    return taken;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::deque<std::string> lines_;
+};
+
+// A peer of the engine's loop in this process. Its time for held answers never comes, so that it
+// gets them only by asking; it notes instead that it would have waited for it.
+class QuietPeer final : public engine::Peer {
+ public:
+  QuietPeer(engine::Loop& loop, engine::Variables& variables, engine::Checker& checker,
+            Journal& journal, std::string name)
+      : Peer(loop, variables, checker,
+             std::bit_cast<uint32_t>(std::array<uint8_t, 4>{127, 0, 0, 1})),
+        journal_(journal),
+        name_(std::move(name)) {}
+
+  // On the loop's thread.
+  void receive(std::span<const uint8_t> bytes) {
+    while (!bytes.empty()) {
+      const std::span<uint8_t> room = input_.room();
+      const size_t count = std::min(room.size(), bytes.size());
+      std::copy_n(bytes.begin(), count, room.begin());
+      input_.commit(count);
+      bytes = bytes.subspan(count);
+    }
+    handleAll(input_);
+  }
+
+ private:
+  void send(engine::Output& output) override {
+    for (auto pieces = output.next(); !pieces[0].empty() || !pieces[1].empty();
+         pieces = output.next()) {
+      for (const std::span<const uint8_t> piece : pieces) received_.append(piece);
+      output.consume(pieces[0].size() + pieces[1].size());
+    }
+    while (const std::optional<wire::EngineMessage> message = wire::TakeEngineMessage(received_))
+      note(Client::wordsOf(*message));
+  }
+  void hangUp() noexcept override { note("hung up"); }
+  void resume() override { handleAll(input_); }
+  void awaitAnswerTime() override { note("answers later"); }
+
+  void note(const std::string& what) { journal_.add(name_ + ": " + what); }
+
+  Journal& journal_;
+  const std::string name_;
+  engine::Input input_;       // On the loop's thread.
+  wire::ByteQueue received_;  // On the loop's thread.
+};
+
+// The engine's loop and variables, with peers that the test talks to through the loop's mailbox.
+class PeersInProcess {
+ public:
+  // The loop's context would stop once it has nothing to do, as it has no socket to wait on.
+  PeersInProcess() : busy_(std::in_place, loop_.context().get_executor()) { loop_.start(); }
+  // As the server does: the peers go once the threads that use them have ended.
+  ~PeersInProcess() {
+    checker_.stop();
+    busy_.reset();
+    loop_.stop();
+    peers_.clear();
+  }
+
+  QuietPeer& add(std::string name) {
+    return *peers_.emplace_back(
+        std::make_shared<QuietPeer>(loop_, variables_, checker_, journal, std::move(name)));
+  }
+
+  // Hands the peer the messages at once, as one read of its socket.
+  void tell(QuietPeer& peer, const wire::ByteQueue& messages) {
+    const std::span<const uint8_t> bytes = messages.bytes();
+    loop_.mailbox()->post(
+        [&peer, bytes = std::vector<uint8_t>(bytes.begin(), bytes.end())] { peer.receive(bytes); });
+  }
+
+  Journal journal;
+
+ private:
+  engine::Checker checker_{1};
+  engine::Loop loop_;
+  engine::Variables variables_{loop_.mailbox()};
+  std::optional<asio::executor_work_guard<asio::io_context::executor_type>> busy_;
+  // Added on the test's thread, and from then on used only on the loop's.
+  std::vector<std::shared_ptr<QuietPeer>> peers_;
+};
+
+// A write of a number, among the messages of `Messages`.
+struct WriteOf {
+  wire::ItemId item;
+  double number;
+};
+
+void AppendTo(wire::ByteQueue& queue, const WriteOf& write) {
+  wire::Append(queue, wire::Write{write.item, {}}, wire::OutgoingValue(VarData(write.number)));
+}
+void AppendTo(wire::ByteQueue& queue, const auto& message) { wire::Append(queue, message); }
+
+wire::ByteQueue Messages(const auto&... messages) {
+  wire::ByteQueue queue;
+  (AppendTo(queue, messages), ...);
+  return queue;
+}
 
 VarData ArrayOf(uint32_t count, double first) {
   std::vector<double> numbers(count);
@@ -137,6 +266,8 @@ TEST_F(EngineValues, RefusedWritesAreAnsweredInOrderAndChangeNothing) {
 }
 
 // The answers to writes wait a few milliseconds to be gathered, unless the client asks for them.
+// The engine's timer would answer here in any case, so what a request does by itself is shown by
+// peers whose timer never fires, below.
 TEST_F(EngineValues, WritesAreAnsweredWhenAskedForAndElseSoonAfter) {
   Client subscriber = subscriberOf(kLevel);
   Client writer = writerOf(kLevel);
@@ -154,6 +285,31 @@ TEST_F(EngineValues, WritesAreAnsweredWhenAskedForAndElseSoonAfter) {
   writer.write(1, 11);
   writer.send(wire::AnswerWrites());
   EXPECT_HEARS(writer, "write done");
+}
+
+// Only a request gets held answers here, and it is answered once the messages that came with it
+// are handled: after the subscribers got the value, whatever came before it.
+TEST_F(EngineValues, ARequestGetsTheHeldAnswersOnceTheSubscribersHaveTheirValues) {
+  PeersInProcess peers;
+  QuietPeer& subscriber = peers.add("subscriber");
+  QuietPeer& writer = peers.add("writer");
+  const vel::WideString path = uR"(\\anywhere\)" + vel::WideString(kLevel);
+  peers.tell(subscriber, Messages(wire::Hello(), wire::Open{1, false, true, 0, path}));
+  EXPECT_EQ(peers.journal.next(3),
+            (Transcript{"subscriber: something else", "subscriber: 1 = 7", "subscriber: 1 open"}));
+  peers.tell(writer, Messages(wire::Hello(), wire::Open{1, true, false, 0, path}));
+  EXPECT_EQ(peers.journal.next(2), (Transcript{"writer: something else", "writer: 1 open"}));
+
+  peers.tell(writer, Messages(WriteOf{1, 8}));
+  EXPECT_EQ(peers.journal.next(2), (Transcript{"writer: answers later", "subscriber: 1 = 8"}));
+  peers.tell(writer, Messages(wire::AnswerWrites()));
+  EXPECT_EQ(peers.journal.next(1), Transcript{"writer: write done"});
+
+  // As from two waiting writes: the first request is handled before the subscriber hears anything.
+  peers.tell(writer,
+             Messages(WriteOf{99, 1}, wire::AnswerWrites(), WriteOf{1, 9}, wire::AnswerWrites()));
+  EXPECT_EQ(peers.journal.next(3),
+            (Transcript{"subscriber: 1 = 9", "writer: write missing", "writer: write done"}));
 }
 
 TEST_F(EngineValues, ListingsShowWhatRunsWithItsCurrentValues) {
