@@ -255,14 +255,14 @@ QRB_API QRBError QRBReadAsync(QRBConnection asyncReader);
 /* Writes the value of `data` and waits until the engine has applied it; with QRBDoNotWait it only
  * queues it, and the engine may hold its answer for up to 5 ms to gather it with later ones (a
  * flush that waits asks for the answers at once): when the link is lost, such writes of the last
- * few milliseconds are reported lost though the engine may have applied them. After QRBErrorTimedOut
- * the write may still arrive. A write that was sent and then failed gives QRBErrorUnexpected,
- * whatever the reason; when the reason was a lost link, the engine may still have applied it, or
- * apply it once the link is back. Waiting writes of one writer take turns, and the time-out starts
- * with the turn. A value that takes more than 256 MiB, on the wire or once a subscriber has decoded
- * it, gives QRBErrorInvalidArgument and is not sent; the same holds for QRBPutDataInBuffer. While
- * more than 256 MiB of this program's writes wait to be sent to the writer's engine, a write gives
- * QRBErrorBufferFull at once and is not sent. */
+ * few milliseconds are reported lost though the engine may have applied them. After
+ * QRBErrorTimedOut the write may still arrive. A write that was sent and then failed gives
+ * QRBErrorUnexpected, whatever the reason; when the reason was a lost link, the engine may still
+ * have applied it, or apply it once the link is back. Waiting writes of one writer take turns, and
+ * the time-out starts with the turn. A value that takes more than 256 MiB, on the wire or once a
+ * subscriber has decoded it, gives QRBErrorInvalidArgument and is not sent; the same holds for
+ * QRBPutDataInBuffer. While more than 256 MiB of this program's writes wait to be sent to the
+ * writer's engine, a write gives QRBErrorBufferFull at once and is not sent. */
 QRB_API QRBError QRBWrite(QRBConnection writer, QRBData data, int32_t timeout);
 
 /* Queues the value of `data`; it is sent unprompted and in order, after a loss of the connection
