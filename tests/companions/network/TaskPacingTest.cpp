@@ -256,7 +256,7 @@ class PingPong {
     other.ready = end.time + kHop;
   }
 
-  End first_;
+  End first_{.ready = FakeClock::current};  // Its first task is there at the start.
   End second_;
 };
 
