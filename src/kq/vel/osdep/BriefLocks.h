@@ -53,7 +53,8 @@ class BriefMutex {
 // barrier at a sleeper's asking (platform::ProcessBarrier): a sleeper counts itself among the
 // sleepers and has that barrier passed before it sleeps, so a holder that lets go meanwhile either
 // sees the count or has its store seen. Elsewhere letting go is one exchange, which finds the mark
-// that sleepers leave on the word.
+// that sleepers leave on the word. As letting go reads the lock after the store, when another
+// thread may hold it again, a lock must outlive every use of it, not only its last holder's.
 class BriefLock {
  public:
   void lock() noexcept {
