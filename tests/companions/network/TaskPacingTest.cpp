@@ -213,6 +213,9 @@ class PingPong {
   static constexpr std::chrono::nanoseconds kHop = 2us;
   static constexpr std::chrono::nanoseconds kWakeLatency = 30us;
 
+  // The first end's first task is there at the start.
+  PingPong() { first_.ready = first_.time; }
+
   // Serves `count` tasks at each end.
   void exchange(int count) {
     for (int i = 0; i < count; ++i) {
@@ -256,7 +259,7 @@ class PingPong {
     other.ready = end.time + kHop;
   }
 
-  End first_{.ready = FakeClock::current};  // Its first task is there at the start.
+  End first_;
   End second_;
 };
 
