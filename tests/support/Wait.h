@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <future>
 #include <thread>
 
 namespace kq::test {
@@ -18,5 +19,17 @@ template <class Condition>
   }
   return true;
 }
+
+// Holds the threads that wait on it until it is opened. In place of std::latch, whose wait in the
+// Windows toolchain's library can miss the count that ends it, and sleep for good.
+class Gate {
+ public:
+  void open() { opened_.set_value(); }
+  void wait() const { gate_.wait(); }
+
+ private:
+  std::promise<void> opened_;
+  std::shared_future<void> gate_ = opened_.get_future().share();
+};
 
 }  // namespace kq::test

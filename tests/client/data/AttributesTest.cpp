@@ -1,9 +1,9 @@
-#include <latch>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "client/data/DataTest.h"
+#include "support/Wait.h"
 
 namespace kq::test {
 namespace {
@@ -81,9 +81,9 @@ TEST_F(DataAttributes, WritersOfOneHandleKeepEachOthersChanges) {
   QRBData data = array(QRBTypeDouble, numbers.data(), {numbers.size()});
   QRBData value = scalar(QRBTypeInt64, int64_t{1});
   constexpr int kEach = 40;
-  std::latch start(2);
+  Gate start;
   const auto write = [&](char prefix) {
-    start.arrive_and_wait();
+    start.wait();
     for (int i = 0; i < kEach; ++i) {
       const std::string name = prefix + std::to_string(i);
       ASSERT_EQ(QRBSetDataAttribute(data, name.c_str(), value), QRBSuccess);
@@ -96,6 +96,7 @@ TEST_F(DataAttributes, WritersOfOneHandleKeepEachOthersChanges) {
   {
     const std::jthread first(write, 'a');
     const std::jthread second(write, 'b');
+    start.open();
   }
   uint64_t count = 0;
   EXPECT_EQ(QRBGetNumberOfDataAttributes(data, &count), QRBSuccess);

@@ -1,11 +1,11 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
-#include <latch>
 #include <thread>
 
 #include "client/data/DataTest.h"
 #include "support/System.h"
+#include "support/Wait.h"
 
 namespace kq::test {
 namespace {
@@ -26,7 +26,7 @@ TEST_F(DataHandleSharing, ThreadsOfFixedPrioritiesOnOneProcessorBothGoOn) {
   const QRBData data = received(Present::Quality, nullptr, QRBQualityGood, 0, nullptr);
   std::atomic<bool> stop = false;
   std::atomic<uint64_t> wrongReads = 0;
-  std::latch started(1);
+  Gate started;
   const auto read = [&](std::atomic<uint64_t>& reads) {
     QRBQuality quality = 0;
     if (QRBGetDataQuality(data, &quality) != QRBSuccess || quality != QRBQualityGood) ++wrongReads;
@@ -57,12 +57,12 @@ TEST_F(DataHandleSharing, ThreadsOfFixedPrioritiesOnOneProcessorBothGoOn) {
       !RunFirstInFirstOut(busy.native_handle(), 10) ||
       !RunFirstInFirstOut(waking.native_handle(), 20)) {
     stop = true;
-    started.count_down();
+    started.open();
     finish();
     GTEST_SKIP() << "threads can't be given fixed priorities and one processor here";
   }
 
-  started.count_down();
+  started.open();
   const auto deadline = std::chrono::steady_clock::now() + kTestTime;
   uint64_t busySeen = 0;
   uint64_t wakingSeen = 0;

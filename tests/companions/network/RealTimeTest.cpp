@@ -522,7 +522,7 @@ TEST_F(RealTimeLayer, RefusesAValueBeyondEitherLimitAndWritesOnAsBefore) {
   open();
   {
     // Under a sanitizer the check takes longer than an engine that says nothing is trusted for.
-    const std::jthread alive = engine_.keepAlive();
+    const test::ScriptedEngine::Heartbeats alive = engine_.keepAlive();
     for (const VarData& value : {VarData::newRaw(bytes.data(), bytes.size()), copies})
       EXPECT_EQ(unawaited(item)->writeUnawaited(&value), hresult::kInvalidArgument);
   }

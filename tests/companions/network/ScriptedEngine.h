@@ -2,7 +2,6 @@
 
 #include <condition_variable>
 #include <mutex>
-#include <stop_token>
 #include <string>
 #include <thread>
 #include <vector>
@@ -66,19 +65,36 @@ class ScriptedEngine {
     return std::holds_alternative<wire::AnswerWrites>(*message);
   }
 
-  // Says that it is alive, as a real engine does, until the thread that does so is stopped. The
-  // test must not use the peer meanwhile.
-  std::jthread keepAlive() {
-    return std::jthread([this](const std::stop_token& stop) {
-      std::mutex mutex;
-      std::unique_lock lock(mutex);
-      std::condition_variable_any stopped;
-      do {
-        peer_->send(wire::Heartbeat());
-        stopped.wait_for(lock, stop, wire::kHeartbeatInterval, [] { return false; });
-      } while (!stop.stop_requested());
-    });
-  }
+  // Says that it is alive, as a real engine does, for as long as it lives. The test must not use
+  // the peer meanwhile. It waits on a condition of its own rather than on a stop token, whose
+  // callbacks end in a wait that the Windows toolchain's library can sleep through for good.
+  class Heartbeats {
+   public:
+    explicit Heartbeats(WirePeer& peer)
+        : thread_([this, &peer] {
+            std::unique_lock lock(mutex_);
+            do {
+              peer.send(wire::Heartbeat());
+            } while (!stopped_.wait_for(lock, wire::kHeartbeatInterval, [&] { return stopping_; }));
+          }) {}
+    Heartbeats(const Heartbeats&) = delete;
+    Heartbeats& operator=(const Heartbeats&) = delete;
+    ~Heartbeats() {
+      {
+        const std::lock_guard lock(mutex_);
+        stopping_ = true;
+      }
+      stopped_.notify_all();
+      thread_.join();
+    }
+
+   private:
+    std::mutex mutex_;
+    std::condition_variable stopped_;
+    bool stopping_ = false;
+    std::thread thread_;
+  };
+  Heartbeats keepAlive() { return Heartbeats(*peer_); }
 
   // Takes the next connection, as another machine's engine, and keeps the one before for
   // `switchPeers`.
