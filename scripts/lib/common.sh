@@ -15,6 +15,11 @@ need_packages() {
     apt-get install -qq -y --no-install-recommends "${missing[@]}" >/dev/null
 }
 
+# Wine with the preloader of its 64-bit loader, which keeps the addresses that Windows programs need
+# before anything else can be placed there. Without it the loader's own heap lands on them now and
+# then, and the program ends at once with status 1 and no word, as may a process that it starts.
+need_wine() { need_packages wine wine64 wine64-preloader; }
+
 # Generates a locale such as ja_JP.UTF-8 unless the system has it. Wine without it would fall back
 # to English silently.
 need_locale() {
@@ -57,7 +62,7 @@ run_tests() (
   local preset=$1
   shift
   if [[ $preset == windows ]]; then
-    need_packages wine wine64
+    need_wine
     [[ -z ${HOSKEL_WINE_LOCALE:-} ]] || need_locale "$HOSKEL_WINE_LOCALE"
     source scripts/lib/wine.sh
     trap remove_wine_prefixes EXIT
