@@ -24,9 +24,11 @@ namespace kq::wire {
 // at each multiple of its trial period on the machine's clock, which all loops read alike: their
 // trials meet, whatever periods they have come to. A partner that was still asleep as the trial
 // began may take longer than kWakeCost to wake, and must find the loop polling once it answers; so
-// until a task comes while it polls, a loop in a trial polls through gaps of up to kTrialWindow. A
-// trial that ends without credit doubles the period, up to kRarestTrial; one that ends with credit
-// resets it.
+// until a task comes while it polls, a loop in a trial polls through gaps of up to kTrialWindow, or
+// as long as the last gap of the trial that it slept through took, up to kLongestTrialWindow: on a
+// machine that is slow to wake its threads, each of two such loops would otherwise give up just
+// before the other answers, trial after trial. A trial that ends without credit doubles the period,
+// up to kRarestTrial; one that ends with credit resets it.
 //
 // `Clock` has a static `now()`, as the standard clocks do.
 template <class Clock = std::chrono::steady_clock>
@@ -42,6 +44,9 @@ class BasicTaskPacing {
   static constexpr Duration kTrialLength = std::chrono::microseconds(500);
   // Longer than a wake-up takes on a busy machine.
   static constexpr Duration kTrialWindow = std::chrono::microseconds(50);
+  // Longer than a partner's answer takes where a wake-up takes four times that, and less than half
+  // a trial.
+  static constexpr Duration kLongestTrialWindow = std::chrono::microseconds(200);
   static constexpr Duration kFirstTrialPeriod = std::chrono::milliseconds(4);
   static constexpr Duration kRarestTrial = std::chrono::milliseconds(64);
   // A task that takes less than this to come was ready, and no sleep went before it.
@@ -67,9 +72,13 @@ class BasicTaskPacing {
     // Read before the poll, so that a task that comes is charged for the wait and not for its own
     // run; and the gap ends here even if the task throws.
     const typename Clock::time_point now = Clock::now();
-    if (now - idleSince_ >= (awaitsPartner_ && now < trialEnd_ ? kTrialWindow : kWakeCost)) {
+    const bool awaitsPartner = awaitsPartner_ && now < trialEnd_;
+    if (now - idleSince_ >= (awaitsPartner ? trialWindow_ : kWakeCost)) {
       windowRanOut(now);
       context.run_one();
+      if (awaitsPartner)
+        trialWindow_ =
+            std::clamp(Duration(Clock::now() - idleSince_), kTrialWindow, kLongestTrialWindow);
       return;
     }
     isIdle_ = false;
@@ -112,6 +121,7 @@ class BasicTaskPacing {
     if (intoPeriod >= kTrialLength) return;
     isPolling_ = isTrying_ = awaitsPartner_ = true;
     trialEnd_ = now - intoPeriod + kTrialLength;
+    trialWindow_ = kTrialWindow;
   }
 
   // All of it belongs to the loop's thread.
@@ -123,6 +133,8 @@ class BasicTaskPacing {
   typename Clock::time_point trialEnd_;
   // Whether it polls through the long gaps of a trial: until a task comes while it polls.
   bool awaitsPartner_ = false;
+  // How long such a gap may be.
+  Duration trialWindow_ = kTrialWindow;
   Duration trialPeriod_ = kFirstTrialPeriod;
   // Tasks in a row that were ready when the loop, not polling, asked for one.
   int readyRun_ = 0;

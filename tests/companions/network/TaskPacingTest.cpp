@@ -205,16 +205,18 @@ TEST_F(TaskPacingTest, PollsAgainAtOnceWhenTasksComeReady) {
 }
 
 // Two loops that answer each other, as the engine's and a subscriber's do in a ping-pong: each task
-// of one sends the other its next, which comes kHop later. A sleeping loop wakes kWakeLatency after
-// its task comes, which on a busy machine of virtual processors is longer than kWakeCost. Each loop
-// has a time of its own, which its tasks alone bind to the other's.
+// of one sends the other its next, which comes kHop later. A sleeping loop wakes `wakeLatency`
+// after its task comes, which on a busy machine of virtual processors is longer than kWakeCost.
+// Each loop has a time of its own, which its tasks alone bind to the other's.
 class PingPong {
  public:
   static constexpr std::chrono::nanoseconds kHop = 2us;
-  static constexpr std::chrono::nanoseconds kWakeLatency = 30us;
 
   // The first end's first task is there at the start.
-  PingPong() { first_.ready = first_.time; }
+  explicit PingPong(std::chrono::nanoseconds wakeLatency)
+      : first_(wakeLatency), second_(wakeLatency) {
+    first_.ready = first_.time;
+  }
 
   // Serves `count` tasks at each end.
   void exchange(int count) {
@@ -228,6 +230,8 @@ class PingPong {
 
  private:
   struct End {
+    explicit End(std::chrono::nanoseconds wakeLatency) : wakeLatency(wakeLatency) {}
+
     int poll_one() {
       FakeClock::current += PacedTasks::kPollTime;
       return take();
@@ -235,7 +239,7 @@ class PingPong {
     int run_one() {
       if (FakeClock::current < ready) {
         ++sleeps;
-        FakeClock::current = ready + kWakeLatency;
+        FakeClock::current = ready + wakeLatency;
       }
       return take();
     }
@@ -244,6 +248,7 @@ class PingPong {
       return took ? 1 : 0;
     }
 
+    std::chrono::nanoseconds wakeLatency;
     Pacing pacing;
     FakeClock::time_point time = FakeClock::current;
     FakeClock::time_point ready = FakeClock::time_point::max();
@@ -264,20 +269,25 @@ class PingPong {
 };
 
 // Two such loops that both sleep, each woken by the other, poll again once a trial has met, even
-// though each gives up a gap before the other wakes outside trials.
+// though each gives up a gap before the other wakes outside trials, and however long the machine
+// takes to wake them.
 TEST_F(TaskPacingTest, LoopsThatAnswerEachOtherPollAgainAfterATrial) {
-  // Past the trial that the clock's epoch begins.
-  FakeClock::current += Pacing::kFirstTrialPeriod / 2;
-  PingPong pingPong;
-  const FakeClock::time_point start = FakeClock::now();
-  for (int slept = -1; slept != pingPong.sleeps();) {
-    slept = pingPong.sleeps();
-    pingPong.exchange(100);
-    ASSERT_LE(FakeClock::now() - start, Pacing::kRarestTrial) << "they still sleep";
+  for (const std::chrono::nanoseconds wakeLatency : {30us, 70us, 120us}) {
+    SCOPED_TRACE(testing::Message() << wakeLatency.count() << " ns to wake");
+    SetUp();
+    // Past the trial that the clock's epoch begins.
+    FakeClock::current += Pacing::kFirstTrialPeriod / 2;
+    PingPong pingPong(wakeLatency);
+    const FakeClock::time_point start = FakeClock::now();
+    for (int slept = -1; slept != pingPong.sleeps();) {
+      slept = pingPong.sleeps();
+      pingPong.exchange(100);
+      ASSERT_LE(FakeClock::now() - start, Pacing::kRarestTrial) << "they still sleep";
+    }
+    const int slept = pingPong.sleeps();
+    pingPong.exchange(4000);
+    EXPECT_EQ(pingPong.sleeps(), slept);
   }
-  const int slept = pingPong.sleeps();
-  pingPong.exchange(4000);
-  EXPECT_EQ(pingPong.sleeps(), slept);
 }
 
 }  // namespace
