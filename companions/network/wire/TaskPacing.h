@@ -17,7 +17,10 @@ namespace kq::wire {
 // costs all of it, after which the loop sleeps. It polls through a gap only while it has credit. So
 // a stream of tasks a few microseconds apart is served without a sleep, while tasks that come
 // farther apart, as a steady stream of some ten thousand a second does, find the loop asleep and
-// cost it almost nothing between them.
+// cost it almost nothing between them. A loop whose gaps were short, and that slept through a long
+// one with credit left, may have kept a partner waiting, which has gone to sleep meanwhile; so it
+// polls through its next gap for as long as its credit lasts, and the two don't fall out of
+// polling together over one stall.
 //
 // Where two loops answer each other, as in a ping-pong between programs, the gaps each sees are
 // short only while the other polls too. So a loop without credit polls for a trial of kTrialLength
@@ -72,11 +75,14 @@ class BasicTaskPacing {
     // Read before the poll, so that a task that comes is charged for the wait and not for its own
     // run; and the gap ends here even if the task throws.
     const typename Clock::time_point now = Clock::now();
-    const bool awaitsPartner = awaitsPartner_ && now < trialEnd_;
-    if (now - idleSince_ >= (awaitsPartner ? trialWindow_ : kWakeCost)) {
+    const bool isTrialWait = awaitsPartner_ && now < trialEnd_;
+    const Duration window = isTrialWait      ? std::max(trialWindow_, kWakeCost + credit_)
+                            : awaitsPartner_ ? kWakeCost + credit_
+                                             : kWakeCost;
+    if (now - idleSince_ >= window) {
       windowRanOut(now);
       context.run_one();
-      if (awaitsPartner)
+      if (isTrialWait)
         trialWindow_ =
             std::clamp(Duration(Clock::now() - idleSince_), kTrialWindow, kLongestTrialWindow);
       return;
@@ -91,6 +97,7 @@ class BasicTaskPacing {
   // trial may cost more than the sleep, and leaves no credit.
   void polledTask(typename Clock::time_point polled) {
     awaitsPartner_ = false;
+    hadShortGap_ = polled - idleSince_ < kWakeCost;
     credit_ =
         std::clamp(credit_ + kWakeCost - (polled - idleSince_), Duration::zero(), kMostCredit);
   }
@@ -104,6 +111,8 @@ class BasicTaskPacing {
       trialPeriod_ = hasCredit ? kFirstTrialPeriod : std::min(2 * trialPeriod_, kRarestTrial);
     }
     isPolling_ = hasCredit || isTrying_;
+    // A partner that had to wait for this loop to wake may have fallen asleep meanwhile.
+    awaitsPartner_ = awaitsPartner_ || (hasCredit && hadShortGap_);
   }
 
   // A task that ran without polling, ready or awaited, may have ended a gap. A run of tasks that
@@ -131,10 +140,13 @@ class BasicTaskPacing {
   // Whether it polls for a trial, until trialEnd_.
   bool isTrying_ = false;
   typename Clock::time_point trialEnd_;
-  // Whether it polls through the long gaps of a trial: until a task comes while it polls.
+  // Whether it polls through long gaps, in a trial or after a stall: until a task comes while it
+  // polls.
   bool awaitsPartner_ = false;
   // How long such a gap may be.
   Duration trialWindow_ = kTrialWindow;
+  // Whether the last gap that it polled through was shorter than kWakeCost.
+  bool hadShortGap_ = false;
   Duration trialPeriod_ = kFirstTrialPeriod;
   // Tasks in a row that were ready when the loop, not polling, asked for one.
   int readyRun_ = 0;

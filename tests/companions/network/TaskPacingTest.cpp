@@ -160,14 +160,20 @@ TEST_F(TaskPacingTest, EmptyPollsShrinkTheBudgetUntilTheLoopSleepsAtOnce) {
   const int sleptBefore = tasks.sleeps();
   const std::chrono::nanoseconds polledTimeBefore = tasks.polledTime();
   tasks.serve(pacing, 12);
-  // The credit saved up lasts kMostCredit / kWakeCost empty windows, and not one more.
+  // The credit saved up lasts kMostCredit / kWakeCost gaps, and not one more. The gap after the
+  // first empty window is polled through, as a partner that waited for this loop to wake may have
+  // gone to sleep meanwhile; the others are slept through.
   const int windows = Pacing::kMostCredit / Pacing::kWakeCost;
   EXPECT_EQ(tasks.gapsPolled() - polledBefore, windows);
-  EXPECT_EQ(tasks.sleeps() - sleptBefore, 12);
-  // Each of those windows was given up once the sleep it might have saved was spent.
+  EXPECT_EQ(tasks.sleeps() - sleptBefore, 11);
+  // All that polling was paid for by the credit, and by a sleep's worth of each window.
   const int polls = tasks.gapsPolled() - polledBefore;
   EXPECT_LE(tasks.polledTime() - polledTimeBefore,
-            polls * (Pacing::kWakeCost + PacedTasks::kPollTime));
+            Pacing::kMostCredit + polls * (Pacing::kWakeCost + PacedTasks::kPollTime));
+
+  const int polledAfter = tasks.gapsPolled();
+  tasks.serve(pacing, 12);
+  EXPECT_EQ(tasks.gapsPolled(), polledAfter);
 }
 
 // A loop that sleeps through long gaps polls again once its tasks come close together, within the
@@ -228,6 +234,9 @@ class PingPong {
 
   int sleeps() const { return first_.sleeps + second_.sleeps; }
 
+  // Keeps the first end from its next task for `time`, as when it loses its processor.
+  void stall(std::chrono::nanoseconds time) { first_.time += time; }
+
  private:
   struct End {
     explicit End(std::chrono::nanoseconds wakeLatency) : wakeLatency(wakeLatency) {}
@@ -287,6 +296,26 @@ TEST_F(TaskPacingTest, LoopsThatAnswerEachOtherPollAgainAfterATrial) {
     const int slept = pingPong.sleeps();
     pingPong.exchange(4000);
     EXPECT_EQ(pingPong.sleeps(), slept);
+  }
+}
+
+// Once they poll, a stall of one, as when its processor is taken for a while, costs each of them
+// one sleep at most: the one that went to sleep while it waited finds the other polling again.
+TEST_F(TaskPacingTest, LoopsThatAnswerEachOtherPollOnAfterAStall) {
+  FakeClock::current += Pacing::kFirstTrialPeriod / 2;
+  PingPong pingPong(30us);
+  const FakeClock::time_point start = FakeClock::now();
+  for (int slept = -1; slept != pingPong.sleeps();) {
+    slept = pingPong.sleeps();
+    pingPong.exchange(100);
+    ASSERT_LE(FakeClock::now() - start, Pacing::kRarestTrial) << "they still sleep";
+  }
+  for (const std::chrono::nanoseconds stall : {20us, 40us, 60us}) {
+    SCOPED_TRACE(testing::Message() << stall.count() << " ns of stall");
+    const int slept = pingPong.sleeps();
+    pingPong.stall(stall);
+    pingPong.exchange(4000);
+    EXPECT_LE(pingPong.sleeps() - slept, 2);
   }
 }
 
