@@ -13,14 +13,14 @@ namespace kq::wire {
 // sees whether they do.
 //
 // The loop keeps a credit of polling time: each time it polls through a gap in its tasks, the sleep
-// that it saved is credited and the time it polled is charged, and a gap that outlasts kWakeCost
-// costs all of it, after which the loop sleeps. It polls through a gap only while it has credit. So
-// a stream of tasks a few microseconds apart is served without a sleep, while tasks that come
-// farther apart, as a steady stream of some ten thousand a second does, find the loop asleep and
-// cost it almost nothing between them. A loop whose gaps were short, and that slept through a long
-// one with credit left, may have kept a partner waiting, which has gone to sleep meanwhile; so it
-// polls through its next gap for as long as its credit lasts, and the two don't fall out of
-// polling together over one stall.
+// that it saved is credited and the time it polled is charged. A gap polls for kWakeCost, and one
+// that outlasts that window is charged all the time polled, after which the loop sleeps through
+// it. It polls only while it has credit. So a stream of tasks a few microseconds apart is served
+// without a sleep, while tasks that come farther apart, as a steady stream of some ten thousand a
+// second does, find the loop asleep and cost it almost nothing between them. A loop whose gaps were
+// short, and that slept through a long one with credit left, may have kept a partner waiting,
+// which has gone to sleep meanwhile; so it polls through its next gap for as long as its credit
+// lasts, and the two don't fall out of polling together over one stall of either.
 //
 // Where two loops answer each other, as in a ping-pong between programs, the gaps each sees are
 // short only while the other polls too. So a loop without credit polls for a trial of kTrialLength
@@ -28,10 +28,10 @@ namespace kq::wire {
 // trials meet, whatever periods they have come to. A partner that was still asleep as the trial
 // began may take longer than kWakeCost to wake, and must find the loop polling once it answers; so
 // until a task comes while it polls, a loop in a trial polls through gaps of up to kTrialWindow, or
-// as long as the last gap of the trial that it slept through took, up to kLongestTrialWindow: on a
-// machine that is slow to wake its threads, each of two such loops would otherwise give up just
-// before the other answers, trial after trial. A trial that ends without credit doubles the period,
-// up to kRarestTrial; one that ends with credit resets it.
+// as long as the last gap of the trial that it slept through took, its own wake-up and task
+// included, up to kLongestTrialWindow: on a machine that is slow to wake its threads, each of two
+// such loops would otherwise give up just before the other answers, trial after trial. A trial that
+// ends without credit doubles the period, up to kRarestTrial; one that ends with credit resets it.
 //
 // `Clock` has a static `now()`, as the standard clocks do.
 template <class Clock = std::chrono::steady_clock>
@@ -47,8 +47,8 @@ class BasicTaskPacing {
   static constexpr Duration kTrialLength = std::chrono::microseconds(500);
   // Longer than a wake-up takes on a busy machine.
   static constexpr Duration kTrialWindow = std::chrono::microseconds(50);
-  // Longer than a partner's answer takes where a wake-up takes four times that, and less than half
-  // a trial.
+  // Longer than a partner's answer takes where each wake-up takes some 100 µs, and less than half a
+  // trial.
   static constexpr Duration kLongestTrialWindow = std::chrono::microseconds(200);
   static constexpr Duration kFirstTrialPeriod = std::chrono::milliseconds(4);
   static constexpr Duration kRarestTrial = std::chrono::milliseconds(64);
@@ -83,8 +83,7 @@ class BasicTaskPacing {
       windowRanOut(now);
       context.run_one();
       if (isTrialWait)
-        trialWindow_ =
-            std::clamp(Duration(Clock::now() - idleSince_), kTrialWindow, kLongestTrialWindow);
+        trialWindow_ = std::min(Duration(Clock::now() - idleSince_), kLongestTrialWindow);
       return;
     }
     isIdle_ = false;
@@ -104,7 +103,7 @@ class BasicTaskPacing {
 
   void windowRanOut(typename Clock::time_point now) {
     isIdle_ = false;
-    credit_ = std::max(credit_ - kWakeCost, Duration::zero());
+    credit_ = std::max(credit_ - Duration(now - idleSince_), Duration::zero());
     const bool hasCredit = credit_ > Duration::zero();
     if (isTrying_ && (hasCredit || now >= trialEnd_)) {
       isTrying_ = false;
@@ -112,7 +111,7 @@ class BasicTaskPacing {
     }
     isPolling_ = hasCredit || isTrying_;
     // A partner that had to wait for this loop to wake may have fallen asleep meanwhile.
-    awaitsPartner_ = awaitsPartner_ || (hasCredit && hadShortGap_);
+    awaitsPartner_ = (awaitsPartner_ && isTrying_) || (hasCredit && hadShortGap_);
   }
 
   // A task that ran without polling, ready or awaited, may have ended a gap. A run of tasks that
@@ -140,8 +139,8 @@ class BasicTaskPacing {
   // Whether it polls for a trial, until trialEnd_.
   bool isTrying_ = false;
   typename Clock::time_point trialEnd_;
-  // Whether it polls through long gaps, in a trial or after a stall: until a task comes while it
-  // polls.
+  // Whether it polls through long gaps: in a trial until a task comes while it polls, and for the
+  // one gap after a stall.
   bool awaitsPartner_ = false;
   // How long such a gap may be.
   Duration trialWindow_ = kTrialWindow;

@@ -149,31 +149,34 @@ TEST_F(TaskPacingTest, ChargesOnlyTheWaitForATaskAndNotItsRun) {
 // Polls that find nothing use the credit up, so that a loop that served a fast stream stops
 // polling within a few gaps once the stream slows.
 TEST_F(TaskPacingTest, EmptyPollsShrinkTheBudgetUntilTheLoopSleepsAtOnce) {
-  PacedTasks tasks(1us);
-  Pacing pacing;
-  tasks.serve(pacing, 1000);
-  ASSERT_LE(tasks.sleeps(), 2);
+  for (const std::chrono::nanoseconds slowGap : {40us, 100us}) {
+    SCOPED_TRACE(testing::Message() << slowGap.count() << " ns apart");
+    SetUp();
+    PacedTasks tasks(1us);
+    Pacing pacing;
+    tasks.serve(pacing, 1000);
+    ASSERT_LE(tasks.sleeps(), 2);
 
-  tasks.setGap(40us);
-  tasks.serve(pacing, 1);  // the last short gap
-  const int polledBefore = tasks.gapsPolled();
-  const int sleptBefore = tasks.sleeps();
-  const std::chrono::nanoseconds polledTimeBefore = tasks.polledTime();
-  tasks.serve(pacing, 12);
-  // The credit saved up lasts kMostCredit / kWakeCost gaps, and not one more. The gap after the
-  // first empty window is polled through, as a partner that waited for this loop to wake may have
-  // gone to sleep meanwhile; the others are slept through.
-  const int windows = Pacing::kMostCredit / Pacing::kWakeCost;
-  EXPECT_EQ(tasks.gapsPolled() - polledBefore, windows);
-  EXPECT_EQ(tasks.sleeps() - sleptBefore, 11);
-  // All that polling was paid for by the credit, and by a sleep's worth of each window.
-  const int polls = tasks.gapsPolled() - polledBefore;
-  EXPECT_LE(tasks.polledTime() - polledTimeBefore,
-            Pacing::kMostCredit + polls * (Pacing::kWakeCost + PacedTasks::kPollTime));
+    tasks.setGap(slowGap);
+    tasks.serve(pacing, 1);  // the last short gap
+    const int polledBefore = tasks.gapsPolled();
+    const int sleptBefore = tasks.sleeps();
+    const std::chrono::nanoseconds polledTimeBefore = tasks.polledTime();
+    tasks.serve(pacing, 12);
+    // The credit saved up lasts kMostCredit / kWakeCost gaps at most. The gap after the first empty
+    // window is polled through while the credit lasts, as a partner that waited for this loop to
+    // wake may have gone to sleep meanwhile; all other gaps are slept through.
+    const int polls = tasks.gapsPolled() - polledBefore;
+    EXPECT_LE(polls, Pacing::kMostCredit / Pacing::kWakeCost);
+    EXPECT_GE(tasks.sleeps() - sleptBefore, 11);
+    // All that polling was paid for by the credit, and by a sleep's worth of each window.
+    EXPECT_LE(tasks.polledTime() - polledTimeBefore,
+              Pacing::kMostCredit + polls * (Pacing::kWakeCost + PacedTasks::kPollTime));
 
-  const int polledAfter = tasks.gapsPolled();
-  tasks.serve(pacing, 12);
-  EXPECT_EQ(tasks.gapsPolled(), polledAfter);
+    const int polledAfter = tasks.gapsPolled();
+    tasks.serve(pacing, 12);
+    EXPECT_EQ(tasks.gapsPolled(), polledAfter);
+  }
 }
 
 // A loop that sleeps through long gaps polls again once its tasks come close together, within the
@@ -294,28 +297,35 @@ TEST_F(TaskPacingTest, LoopsThatAnswerEachOtherPollAgainAfterATrial) {
       ASSERT_LE(FakeClock::now() - start, Pacing::kRarestTrial) << "they still sleep";
     }
     const int slept = pingPong.sleeps();
+    EXPECT_GT(slept, 0) << "they never slept";
     pingPong.exchange(4000);
     EXPECT_EQ(pingPong.sleeps(), slept);
   }
 }
 
 // Once they poll, a stall of one, as when its processor is taken for a while, costs each of them
-// one sleep at most: the one that went to sleep while it waited finds the other polling again.
+// one sleep at most, where a wake-up takes no longer than the credit lasts: the one that went to
+// sleep while it waited finds the other polling again.
 TEST_F(TaskPacingTest, LoopsThatAnswerEachOtherPollOnAfterAStall) {
-  FakeClock::current += Pacing::kFirstTrialPeriod / 2;
-  PingPong pingPong(30us);
-  const FakeClock::time_point start = FakeClock::now();
-  for (int slept = -1; slept != pingPong.sleeps();) {
-    slept = pingPong.sleeps();
-    pingPong.exchange(100);
-    ASSERT_LE(FakeClock::now() - start, Pacing::kRarestTrial) << "they still sleep";
-  }
-  for (const std::chrono::nanoseconds stall : {20us, 40us, 60us}) {
-    SCOPED_TRACE(testing::Message() << stall.count() << " ns of stall");
-    const int slept = pingPong.sleeps();
-    pingPong.stall(stall);
-    pingPong.exchange(4000);
-    EXPECT_LE(pingPong.sleeps() - slept, 2);
+  for (const std::chrono::nanoseconds wakeLatency : {30us, 40us}) {
+    SetUp();
+    FakeClock::current += Pacing::kFirstTrialPeriod / 2;
+    PingPong pingPong(wakeLatency);
+    const FakeClock::time_point start = FakeClock::now();
+    for (int slept = -1; slept != pingPong.sleeps();) {
+      slept = pingPong.sleeps();
+      pingPong.exchange(100);
+      ASSERT_LE(FakeClock::now() - start, Pacing::kRarestTrial) << "they still sleep";
+    }
+    for (const std::chrono::nanoseconds stall : {20us, 40us, 60us}) {
+      SCOPED_TRACE(testing::Message()
+                   << wakeLatency.count() << " ns to wake, " << stall.count() << " ns of stall");
+      const int slept = pingPong.sleeps();
+      pingPong.stall(stall);
+      pingPong.exchange(4000);
+      EXPECT_GE(pingPong.sleeps() - slept, 1);
+      EXPECT_LE(pingPong.sleeps() - slept, 2);
+    }
   }
 }
 
