@@ -237,6 +237,17 @@ class PingPong {
 
   int sleeps() const { return first_.sleeps + second_.sleeps; }
 
+  // Whether a round of exchanges goes without a sleep before `patience` has passed.
+  bool comeToPoll(std::chrono::nanoseconds patience) {
+    const FakeClock::time_point start = FakeClock::now();
+    for (int slept = -1; slept != sleeps();) {
+      slept = sleeps();
+      exchange(100);
+      if (FakeClock::now() - start > patience) return false;
+    }
+    return true;
+  }
+
   // Keeps the first end from its next task for `time`, as when it loses its processor.
   void stall(std::chrono::nanoseconds time) { first_.time += time; }
 
@@ -290,12 +301,7 @@ TEST_F(TaskPacingTest, LoopsThatAnswerEachOtherPollAgainAfterATrial) {
     // Past the trial that the clock's epoch begins.
     FakeClock::current += Pacing::kFirstTrialPeriod / 2;
     PingPong pingPong(wakeLatency);
-    const FakeClock::time_point start = FakeClock::now();
-    for (int slept = -1; slept != pingPong.sleeps();) {
-      slept = pingPong.sleeps();
-      pingPong.exchange(100);
-      ASSERT_LE(FakeClock::now() - start, Pacing::kRarestTrial) << "they still sleep";
-    }
+    ASSERT_TRUE(pingPong.comeToPoll(Pacing::kRarestTrial)) << "they still sleep";
     const int slept = pingPong.sleeps();
     EXPECT_GT(slept, 0) << "they never slept";
     pingPong.exchange(4000);
@@ -309,14 +315,10 @@ TEST_F(TaskPacingTest, LoopsThatAnswerEachOtherPollAgainAfterATrial) {
 TEST_F(TaskPacingTest, LoopsThatAnswerEachOtherPollOnAfterAStall) {
   for (const std::chrono::nanoseconds wakeLatency : {30us, 40us}) {
     SetUp();
+    // Past the trial that the clock's epoch begins.
     FakeClock::current += Pacing::kFirstTrialPeriod / 2;
     PingPong pingPong(wakeLatency);
-    const FakeClock::time_point start = FakeClock::now();
-    for (int slept = -1; slept != pingPong.sleeps();) {
-      slept = pingPong.sleeps();
-      pingPong.exchange(100);
-      ASSERT_LE(FakeClock::now() - start, Pacing::kRarestTrial) << "they still sleep";
-    }
+    ASSERT_TRUE(pingPong.comeToPoll(Pacing::kRarestTrial)) << "they still sleep";
     for (const std::chrono::nanoseconds stall : {20us, 40us, 60us}) {
       SCOPED_TRACE(testing::Message()
                    << wakeLatency.count() << " ns to wake, " << stall.count() << " ns of stall");
