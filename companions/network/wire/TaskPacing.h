@@ -142,9 +142,10 @@ class BasicTaskPacing {
   // Whether it polls through long gaps: in a trial until a task comes while it polls, and for the
   // one gap after a stall.
   bool awaitsPartner_ = false;
-  // How long such a gap may be.
+  // How long a gap of a trial may be polled through.
   Duration trialWindow_ = kTrialWindow;
-  // Whether the last gap that it polled through was shorter than kWakeCost.
+  // Whether the last gap that it polled through was short, so that a long one after it is taken for
+  // a stall.
   bool hadShortGap_ = false;
   Duration trialPeriod_ = kFirstTrialPeriod;
   // Tasks in a row that were ready when the loop, not polling, asked for one.
